@@ -1,0 +1,73 @@
+#include "SettingsStore.h"
+
+#include "SettingReads.h"
+
+#include <QLocale>
+#include <QSettings>
+#include <QStringList>
+#include <QVariant>
+
+namespace {
+
+// One file per tool, named after its title, in the user's configuration folder.
+QSettings openStore(const QString &title)
+{
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, title);
+}
+
+QString keyPath(const QString &section, const QString &key)
+{
+    return section + QLatin1Char('/') + key;
+}
+
+} // namespace
+
+SettingsStore::SettingsStore(QString title)
+    : m_title(std::move(title))
+{
+}
+
+void SettingsStore::WriteSetting(const QString &section, const QString &key, const QString &value) const
+{
+    QSettings store = openStore(m_title);
+    store.setValue(keyPath(section, key), value);
+    store.sync();
+}
+
+void SettingsStore::RemoveSetting(const QString &section, const QString &key) const
+{
+    QSettings store = openStore(m_title);
+    store.remove(key.isEmpty() ? section : keyPath(section, key));
+    store.sync();
+}
+
+std::optional<QString> SettingsStore::readRaw(const QString &section, const QString &key) const
+{
+    const QSettings store = openStore(m_title);
+    const QVariant value = store.value(keyPath(section, key));
+    if (!value.isValid())
+        return std::nullopt;
+    // A hand-edited value with unquoted commas comes back as a list; keep its text.
+    if (value.typeId() == QMetaType::QStringList)
+        return value.toStringList().join(QLatin1Char(','));
+    if (!value.canConvert<QString>())
+        return std::nullopt;
+    return value.toString();
+}
+
+QString SettingsStore::ReadStringSetting(const QString &section, const QString &key, const QString &defaultValue,
+                                         std::int16_t lengthLimit, bool trim) const
+{
+    return SettingReads::readString(readRaw(section, key), defaultValue, lengthLimit, trim);
+}
+
+std::int16_t SettingsStore::ReadIntSetting(const QString &section, const QString &key, std::int16_t defaultValue,
+                                           std::int16_t lowest, std::int16_t highest) const
+{
+    return SettingReads::readInt(readRaw(section, key), defaultValue, lowest, highest, QLocale());
+}
+
+bool SettingsStore::ReadBoolSetting(const QString &section, const QString &key, bool defaultValue) const
+{
+    return SettingReads::readBool(readRaw(section, key), defaultValue, QLocale());
+}

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs the Debian packages needed to build, run and test the tools.
+# Skips what is already installed; works as root or through sudo.
+set -euo pipefail
+
+packages=(
+  # build
+  build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
+  # run: the X11 platform plugin and SVG icons
+  qt6-qpa-plugins libqt6svg6
+  libx11-dev libxcb1-dev libxcb-keysyms1-dev
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev clang python3
+  # the virtual desktop the tests drive
+  xvfb xauth openbox trayer xdotool xclip x11-utils x11-xserver-utils imagemagick dbus-x11 faketime
+  # fonts the layouts name
+  fonts-liberation fonts-dejavu-core
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then
+  command -v sudo >/dev/null || { echo "setup: need root or sudo to install: ${missing[*]}" >&2; exit 1; }
+  sudo=(sudo)
+fi
+echo "setup: installing ${missing[*]}"
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"

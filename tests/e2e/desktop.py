@@ -1,0 +1,127 @@
+"""Helpers for driving real programs on the private virtual desktop that
+scripts/with-desktop.sh provides: tray icons, windows, keys, clicks, clipboard."""
+
+import configparser
+import os
+import re
+import subprocess
+import time
+import unittest
+
+BIN = os.environ.get("TRAYLETS_BIN", os.path.join(os.path.dirname(__file__), "..", "..", "build", "bin"))
+
+
+def run(*args, check=True, timeout=20):
+    return subprocess.run(args, check=check, capture_output=True, text=True, timeout=timeout).stdout
+
+
+def xdotool(*args, check=True):
+    return run("xdotool", *map(str, args), check=check)
+
+
+def wait_until(predicate, timeout=10.0, interval=0.05, what="condition"):
+    """Polls until predicate() gives a true value and returns it."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError(f"timed out after {timeout}s waiting for {what}")
+        time.sleep(interval)
+
+
+_TREE_LINE = re.compile(r'^(\s*)(0x[0-9a-f]+) (?:"(.*)"|\(has no name\)): \((.*)\)\s+(\d+)x(\d+)\+-?\d+\+-?\d+\s+\+(-?\d+)\+(-?\d+)')
+
+
+def tray_icons():
+    """The icons docked in the tray host: a list of (class name, x, y, width, height)."""
+    lines = run("xwininfo", "-root", "-tree").splitlines()
+    icons = []
+    panel_indent = None
+    for line in lines:
+        m = _TREE_LINE.match(line)
+        if not m:
+            continue
+        indent = len(m.group(1))
+        if m.group(4) == '"panel" "trayer"':
+            panel_indent = indent
+            continue
+        if panel_indent is not None and indent <= panel_indent:
+            panel_indent = None
+        if panel_indent is not None and m.group(4):
+            names = re.findall(r'"([^"]*)"', m.group(4))
+            w, h, x, y = (int(m.group(i)) for i in (5, 6, 7, 8))
+            if names and w > 1:
+                icons.append((names[-1], x, y, w, h))
+    return icons
+
+
+def tray_icon(class_name, timeout=10.0):
+    """Waits for the icon of the program with that window class and gives its centre."""
+    def find():
+        for name, x, y, w, h in tray_icons():
+            if name == class_name:
+                return (x + w // 2, y + h // 2)
+        return None
+    return wait_until(find, timeout, what=f"tray icon of {class_name}")
+
+
+def click(x, y, button=1):
+    xdotool("mousemove", "--sync", x, y)
+    xdotool("click", button)
+
+
+def visible_windows(name):
+    """Ids of the mapped windows with exactly that title."""
+    out = xdotool("search", "--onlyvisible", "--name", f"^{re.escape(name)}$", check=False)
+    return [int(w) for w in out.split()]
+
+
+def geometry(window):
+    out = xdotool("getwindowgeometry", "--shell", window)
+    values = dict(line.split("=", 1) for line in out.split())
+    return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+
+def active_window():
+    out = xdotool("getactivewindow", check=False).strip()
+    return int(out) if out else None
+
+
+def clipboard():
+    return run("xclip", "-selection", "clipboard", "-o", check=False)
+
+
+def settings(title):
+    """The tool's settings file, parsed; an empty parser when there is none."""
+    parser = configparser.RawConfigParser(interpolation=None)
+    parser.optionxform = str
+    path = os.path.join(os.environ["XDG_CONFIG_HOME"], f"{title}.conf")
+    if os.path.exists(path):
+        parser.read(path, encoding="utf-8")
+    return parser
+
+
+def screenshot(path):
+    run("import", "-window", "root", path)
+
+
+class DesktopTestCase(unittest.TestCase):
+    """Starts programs and makes sure none outlives its test."""
+
+    def setUp(self):
+        self.processes = []
+
+    def tearDown(self):
+        for proc in self.processes:
+            if proc.poll() is None:
+                proc.kill()
+                proc.wait(5)
+
+    def start(self, *args, env=None):
+        full_env = dict(os.environ)
+        full_env.update(env or {})
+        proc = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, env=full_env)
+        self.processes.append(proc)
+        return proc
