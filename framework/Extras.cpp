@@ -1,0 +1,193 @@
+#include "Extras.h"
+
+#include "Placement.h"
+#include "QueryForm.h"
+#include "Tool.h"
+#include "ToolWindows.h"
+#include "platform/WebSite.h"
+
+#include <QApplication>
+#include <QEvent>
+
+Extras::Extras(Tool &tool)
+    : m_tool(tool)
+    , m_settings(tool.title())
+    , m_menu(tool.openCaption())
+{
+    m_tool.addMenuItems(m_menu, *this);
+
+    connect(m_menu.mnuOpen, &QAction::triggered, this, &Extras::ShowQueryForm);
+    connect(m_menu.mnuHelp, &QAction::triggered, this, [this] {
+        if (helpCommand)
+            helpCommand();
+    });
+    connect(m_menu.mnuWeb, &QAction::triggered, this, &Extras::OpenWebSite);
+    connect(m_menu.mnuAbout, &QAction::triggered, this, &Extras::showAbout);
+    connect(m_menu.mnuHotKey, &QAction::triggered, this, [this] {
+        if (hotKeyCommand)
+            hotKeyCommand();
+    });
+    connect(m_menu.mnuAutoHide, &QAction::triggered, this, &Extras::toggleAutoHide);
+    connect(m_menu.mnuClose, &QAction::triggered, this, &Extras::Close);
+    connect(m_menu.mnuExit, &QAction::triggered, this, &Extras::Exit);
+    connect(&m_trayIcon, &TrayIcon::notification, this, &Extras::handleNotification);
+
+    m_autoHideClock.setInterval(500);
+    connect(&m_autoHideClock, &QTimer::timeout, this, &Extras::autoHideTick);
+
+    endProgram = [] { QCoreApplication::exit(0); };
+}
+
+Extras::~Extras() = default;
+
+void Extras::load()
+{
+    m_menu.mnuAbout->setText(QStringLiteral("About ") + title() + QStringLiteral("..."));
+    m_tool.loadExtras(*this);
+    m_menu.mnuAutoHide->setChecked(m_settings.ReadBoolSetting("General", "Auto Hide", true));
+    setAutoHideTimerEnabled(m_menu.mnuAutoHide->isChecked());
+}
+
+void Extras::setPanel(QueryForm *panel)
+{
+    m_panel = panel;
+    panel->installEventFilter(this);
+    updateAutoHideClock();
+}
+
+void Extras::addIcon()
+{
+    m_trayIconData = TrayIconData::forCaption(m_panel ? m_panel->windowTitle().toLatin1() : title().toLatin1(),
+                                              reinterpret_cast<std::uintptr_t>(this), 1);
+    m_trayIcon.add(m_trayIconData, m_tool.icon());
+}
+
+void Extras::deleteIcon()
+{
+    m_trayIcon.remove(m_trayIconData);
+}
+
+void Extras::handleNotification(int mouseMessage)
+{
+    if (mouseMessage == TrayMessage::LeftDown)
+        ShowQueryForm();
+    else if (mouseMessage == TrayMessage::RightDown)
+        popupMenu(true);
+}
+
+void Extras::ShowQueryForm()
+{
+    if (!m_panel || m_panel->isVisible())
+        return;
+    ScreenMetrics metrics = ScreenMetrics::current();
+    m_panel->setMetrics(metrics);
+    PlacementInput in;
+    in.pointerPixels = pointerPixels();
+    in.twipsPerPixelX = metrics.twipsPerPixelX;
+    in.twipsPerPixelY = metrics.twipsPerPixelY;
+    in.screenTwips = QSizeF(metrics.widthTwips(), metrics.heightTwips());
+    in.panelTwips = QSizeF(m_panel->widthTwips(), m_panel->heightTwips());
+    const QPointF topLeft = placePanel(in);
+    m_panel->moveTwips(topLeft.x(), topLeft.y());
+    m_tool.beforeShowPanel();
+    m_panel->show();
+    m_panel->raise();
+    m_panel->activateWindow();
+    m_tool.focusAfterShow();
+}
+
+void Extras::SetMenuMode(bool trayMode)
+{
+    m_menu.setSharedMode(trayMode);
+    m_tool.SetMenuMode(trayMode);
+}
+
+void Extras::popupMenu(bool trayMode)
+{
+    SetMenuMode(trayMode);
+    m_menu.popup(pointerPixels());
+}
+
+void Extras::OpenWebSite()
+{
+    if (openInBrowser(webSiteAddress()))
+        return;
+    message(MessageIcon::Warning, QStringLiteral("Sorry, your web browser could not be loaded."), MessageButtons::Ok,
+            QStringLiteral("Visit ") + title() + QStringLiteral(" web site"));
+}
+
+void Extras::Close()
+{
+    hidePanelAndCompanions();
+}
+
+void Extras::Exit()
+{
+    const QString caption = m_panel ? m_panel->windowTitle() : title();
+    const MessageAnswer answer =
+        message(MessageIcon::Question, QStringLiteral("Are you sure that you want to exit ") + title() + QStringLiteral("?"),
+                MessageButtons::YesNo, caption);
+    if (answer != MessageAnswer::Yes)
+        return;
+    if (removeHotKey)
+        removeHotKey();
+    deleteIcon();
+    endProgram();
+}
+
+void Extras::setAutoHideTimerEnabled(bool enabled)
+{
+    m_autoHideEnabled = enabled;
+    updateAutoHideClock();
+}
+
+void Extras::updateAutoHideClock()
+{
+    const bool run = m_autoHideEnabled && m_panel && m_panel->isVisible();
+    if (run && !m_autoHideClock.isActive())
+        m_autoHideClock.start();
+    else if (!run)
+        m_autoHideClock.stop();
+}
+
+void Extras::autoHideTick()
+{
+    if (!m_autoHideEnabled || !m_panel || !m_panel->isVisible())
+        return;
+    if (ToolWindows::instance().lastActivatedIsActive())
+        return;
+    hidePanelAndCompanions();
+}
+
+void Extras::toggleAutoHide()
+{
+    // The action has already flipped its own check mark.
+    const bool on = m_menu.mnuAutoHide->isChecked();
+    setAutoHideTimerEnabled(on);
+    m_settings.WriteSetting("General", "Auto Hide", on ? QStringLiteral("True") : QStringLiteral("False"));
+}
+
+void Extras::hidePanelAndCompanions()
+{
+    if (m_panel)
+        m_panel->hide();
+    m_tool.hideCompanionWindows();
+}
+
+MessageAnswer Extras::message(MessageIcon icon, const QString &text, MessageButtons buttons, const QString &caption)
+{
+    return showMessage({icon, caption.isEmpty() ? title() : caption, text, buttons});
+}
+
+void Extras::showAbout()
+{
+    if (aboutCommand)
+        aboutCommand();
+}
+
+bool Extras::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_panel && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+        updateAutoHideClock();
+    return false;
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "MainMenu.h"
+#include "SettingsStore.h"
+#include "platform/MessageBox.h"
+#include "platform/TrayIcon.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+
+class QueryForm;
+class Tool;
+
+// The hidden heart of every tool: it owns the tray icon, the popup menu, the auto-hide
+// timer and the panel, and carries out the commands the tools share.
+class Extras : public QObject {
+    Q_OBJECT
+public:
+    explicit Extras(Tool &tool);
+    ~Extras() override;
+
+    Tool &tool() const { return m_tool; }
+    const SettingsStore &settings() const { return m_settings; }
+    const QString &title() const { return m_settings.title(); }
+    MainMenu &menu() { return m_menu; }
+
+    // The load: About caption, the tool's lines, the auto-hide option.
+    void load();
+    void setPanel(QueryForm *panel);
+    QueryForm *panel() const { return m_panel; }
+
+    void addIcon();
+    void deleteIcon();
+    const TrayIconData &trayIconData() const { return m_trayIconData; }
+    TrayIcon &trayIcon() { return m_trayIcon; }
+
+    // A notification of the tray icon, as the mouse message that happened over it.
+    void handleNotification(int mouseMessage);
+
+    void ShowQueryForm();
+    void SetMenuMode(bool trayMode);
+    // Sets the mode, then pops the menu up at the pointer.
+    void popupMenu(bool trayMode);
+    void OpenWebSite();
+    void Close();
+    void Exit();
+
+    // The auto-hide check. timAutoHide is on exactly while "Hide automatically" is ticked;
+    // its clock only runs while the panel shows, since the check does nothing otherwise.
+    bool autoHideTimerEnabled() const { return m_autoHideEnabled; }
+    void setAutoHideTimerEnabled(bool enabled);
+    bool autoHideClockRunning() const { return m_autoHideClock.isActive(); }
+    void autoHideTick();
+    void toggleAutoHide();
+
+    // Hides the panel and the windows that go with it.
+    void hidePanelAndCompanions();
+
+    MessageAnswer message(MessageIcon icon, const QString &text, MessageButtons buttons = MessageButtons::Ok,
+                          const QString &caption = QString());
+
+    // Commands of the windows that other parts supply; each is a no-op until set.
+    std::function<void()> helpCommand;
+    std::function<void()> aboutCommand;
+    std::function<void()> hotKeyCommand;
+    std::function<void()> removeHotKey;
+    // Ends the process; tests replace it.
+    std::function<void()> endProgram;
+
+    void showAbout();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void updateAutoHideClock();
+
+    Tool &m_tool;
+    SettingsStore m_settings;
+    MainMenu m_menu;
+    TrayIcon m_trayIcon;
+    TrayIconData m_trayIconData;
+    QTimer m_autoHideClock;
+    bool m_autoHideEnabled = false;
+    QPointer<QueryForm> m_panel;
+};

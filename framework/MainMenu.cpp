@@ -1,0 +1,59 @@
+#include "MainMenu.h"
+
+#include "platform/WebSite.h"
+
+
+MainMenu::MainMenu(const QString &openCaption)
+{
+    mnuOpen = addAction(openCaption);
+    mnuMainBar1 = addSeparator();
+    mnuHelp = addAction(QStringLiteral("Help"));
+    mnuWeb = addAction(QStringLiteral("Visit ") + webSiteName());
+    mnuAbout = addAction(QString());
+    addSeparator();
+    mnuHotKey = addAction(QStringLiteral("Hot key..."));
+    mnuAutoHide = addAction(QStringLiteral("Hide automatically"));
+    mnuAutoHide->setCheckable(true);
+    addSeparator();
+    mnuClose = addAction(QStringLiteral("Close"));
+    mnuExit = addAction(QStringLiteral("Exit"));
+    m_afterFirstBar = mnuHelp;
+    for (QAction *action : actions())
+        action->setIconVisibleInMenu(false);
+}
+
+void MainMenu::insertBeforeFirstBar(QAction *action)
+{
+    insertAction(mnuMainBar1, action);
+}
+
+void MainMenu::insertAfterFirstBar(QAction *action)
+{
+    insertAction(m_afterFirstBar, action);
+}
+
+QAction *MainMenu::addToolSeparatorAfterFirstBar()
+{
+    auto *bar = new QAction(this);
+    bar->setSeparator(true);
+    insertAfterFirstBar(bar);
+    return bar;
+}
+
+void MainMenu::setSharedMode(bool trayMode)
+{
+    mnuOpen->setVisible(trayMode);
+    mnuExit->setVisible(trayMode);
+    mnuClose->setVisible(!trayMode);
+    setDefaultAction(trayMode ? mnuOpen : nullptr);
+}
+
+QStringList MainMenu::visibleCaptions() const
+{
+    QStringList captions;
+    for (const QAction *action : actions()) {
+        if (action->isVisible())
+            captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    }
+    return captions;
+}

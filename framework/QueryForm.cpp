@@ -1,0 +1,139 @@
+#include "QueryForm.h"
+
+#include "Extras.h"
+#include "ToolWindows.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+QueryForm::QueryForm(Extras &extras, QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    , m_extras(extras)
+    , m_metrics(ScreenMetrics::current())
+{
+    setMouseTracking(true);
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, palette().color(QPalette::Active, QPalette::Highlight));
+    colours.setColor(QPalette::WindowText, palette().color(QPalette::Active, QPalette::HighlightedText));
+    setPalette(colours);
+    ToolWindows::add(this);
+}
+
+double QueryForm::leftTwips() const { return m_metrics.toTwipsX(x()); }
+double QueryForm::topTwips() const { return m_metrics.toTwipsY(y()); }
+double QueryForm::widthTwips() const { return m_metrics.toTwipsX(width()); }
+double QueryForm::heightTwips() const { return m_metrics.toTwipsY(height()); }
+
+void QueryForm::moveTwips(double left, double top)
+{
+    move(m_metrics.toPixelsX(left), m_metrics.toPixelsY(top));
+}
+
+void QueryForm::resizeTwips(double width, double height)
+{
+    resize(m_metrics.toPixelsX(width), m_metrics.toPixelsY(height));
+}
+
+void QueryForm::placeTwips(QWidget *child, double left, double top, double width, double height) const
+{
+    child->setGeometry(m_metrics.toPixelsX(left), m_metrics.toPixelsY(top), m_metrics.toPixelsX(width),
+                       m_metrics.toPixelsY(height));
+}
+
+QRectF QueryForm::twipsRect(const QWidget *child) const
+{
+    const QRect r = child->geometry();
+    return {m_metrics.toTwipsX(r.x()), m_metrics.toTwipsY(r.y()), m_metrics.toTwipsX(r.width()),
+            m_metrics.toTwipsY(r.height())};
+}
+
+QPointF QueryForm::toTwips(QPointF pixels) const
+{
+    return {m_metrics.toTwipsX(pixels.x()), m_metrics.toTwipsY(pixels.y())};
+}
+
+void QueryForm::panelMouseDown(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, QPointF twips)
+{
+    if (shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))
+        return;
+    if (buttons == Qt::LeftButton) {
+        if (hasEdgeResize()) {
+            if (edgeTest(twips))
+                return;
+            ResizeEdge = 0;
+        }
+        Dragging = true;
+        setCursor(Qt::SizeAllCursor);
+        GrabX = static_cast<float>(twips.x());
+        GrabY = static_cast<float>(twips.y());
+    } else if (buttons == Qt::RightButton) {
+        m_extras.popupMenu(false);
+    }
+}
+
+void QueryForm::panelMouseMove(QPointF twips)
+{
+    const QPoint pointer = pointerPixels();
+    const QPointF pointerTwips(m_metrics.toTwipsX(pointer.x()), m_metrics.toTwipsY(pointer.y()));
+    if (Dragging) {
+        moveTwips(pointerTwips.x() - GrabX, pointerTwips.y() - GrabY);
+    } else if (hasEdgeResize()) {
+        if (ResizeEdge <= 0)
+            UpdateEdgeCursor(twips);
+        else
+            resizeStep(pointerTwips);
+    }
+    afterPanelMouseMove();
+}
+
+void QueryForm::panelMouseUp()
+{
+    if (Dragging) {
+        unsetCursor();
+        Dragging = false;
+    } else if (ResizeEdge > 0) {
+        ResizeEdge = 0;
+    }
+}
+
+void QueryForm::mousePressEvent(QMouseEvent *event)
+{
+    // The buttons held now, the one just pressed among them: a press of both buttons at
+    // once is neither a drag nor a menu.
+    panelMouseDown(event->buttons(), event->modifiers(), toTwips(event->position()));
+}
+
+void QueryForm::mouseMoveEvent(QMouseEvent *event)
+{
+    panelMouseMove(toTwips(event->position()));
+}
+
+void QueryForm::mouseReleaseEvent(QMouseEvent *)
+{
+    panelMouseUp();
+}
+
+void QueryForm::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (m_icon && childAt(event->position().toPoint()) == m_icon) {
+        m_extras.showAbout();
+        return;
+    }
+    QWidget::mouseDoubleClickEvent(event);
+}
+
+void QueryForm::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape)
+        hide();
+}
+
+void QueryForm::paintEvent(QPaintEvent *)
+{
+    // The frame line round the panel's edge.
+    QPainter painter(this);
+    painter.setPen(QPen(palette().color(QPalette::Active, QPalette::Shadow), 1));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/Twips.h"
+
+#include <QPointF>
+#include <QPointer>
+#include <QWidget>
+
+class Extras;
+
+// The frame every tool's panel shares: borderless, above other windows, out of the task
+// bar, dragged by its background and by the labels that pass their mouse events on,
+// a right press opens the menu in panel mode, Escape hides it. Geometry is in twips.
+// Tools that resize their panel by an edge override the three edge hooks.
+class QueryForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit QueryForm(Extras &extras, QWidget *parent = nullptr);
+
+    // Frame state, public so tests can look at it.
+    bool Dragging = false;
+    float GrabX = 0;
+    float GrabY = 0;
+    std::int16_t ResizeEdge = 0;
+    float ResizeAnchor = 0;
+
+    ScreenMetrics metrics() const { return m_metrics; }
+    void setMetrics(const ScreenMetrics &metrics) { m_metrics = metrics; }
+
+    double leftTwips() const;
+    double topTwips() const;
+    double widthTwips() const;
+    double heightTwips() const;
+    void moveTwips(double left, double top);
+    void resizeTwips(double width, double height);
+    // A child's rectangle in twips, from the layout's twips.
+    void placeTwips(QWidget *child, double left, double top, double width, double height) const;
+    QRectF twipsRect(const QWidget *child) const;
+
+    // The panel's icon: a double click on it opens the About box.
+    void setIconWidget(QWidget *icon) { m_icon = icon; }
+
+    // Mouse handling in panel twips, as the window system's events and tests call it.
+    void panelMouseDown(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, QPointF twips);
+    void panelMouseMove(QPointF twips);
+    void panelMouseUp();
+
+protected:
+    // Edge hooks. edgeTest runs on a left press: it starts a resize (setting ResizeEdge
+    // and ResizeAnchor) and returns true, or returns false to let a drag begin.
+    virtual bool edgeTest(QPointF) { return false; }
+    virtual void UpdateEdgeCursor(QPointF) {}
+    virtual void resizeStep(QPointF) {}
+    // Runs after every mouse move that reaches the panel itself.
+    virtual void afterPanelMouseMove() {}
+    virtual bool hasEdgeResize() const { return false; }
+
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+    Extras &m_extras;
+
+private:
+    QPointF toTwips(QPointF pixels) const;
+
+    ScreenMetrics m_metrics;
+    QPointer<QWidget> m_icon;
+};
