@@ -34,6 +34,14 @@ void SettingsStore::WriteSetting(const QString &section, const QString &key, con
     store.sync();
 }
 
+void SettingsStore::WriteSettings(const QString &section, const QList<QPair<QString, QString>> &values) const
+{
+    QSettings store = openStore(m_title);
+    for (const auto &[key, value] : values)
+        store.setValue(keyPath(section, key), value);
+    store.sync();
+}
+
 void SettingsStore::RemoveSetting(const QString &section, const QString &key) const
 {
     QSettings store = openStore(m_title);

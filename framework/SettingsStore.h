@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 
 #include <cstdint>
@@ -17,6 +19,9 @@ public:
     const QString &title() const { return m_title; }
 
     void WriteSetting(const QString &section, const QString &key, const QString &value) const;
+    // Writes several keys of one section and syncs once, so that a tool ended half-way
+    // leaves either all of them or none on disk.
+    void WriteSettings(const QString &section, const QList<QPair<QString, QString>> &values) const;
     // With an empty key the whole section goes.
     void RemoveSetting(const QString &section, const QString &key = QString()) const;
 

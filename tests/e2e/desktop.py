@@ -9,6 +9,7 @@ import time
 import unittest
 
 BIN = os.environ.get("TRAYLETS_BIN", os.path.join(os.path.dirname(__file__), "..", "..", "build", "bin"))
+TEST_BIN = os.environ.get("TRAYLETS_TEST_BIN", os.path.join(os.path.dirname(__file__), "..", "..", "build", "tests", "bin"))
 
 
 def run(*args, check=True, timeout=20):

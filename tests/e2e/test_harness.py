@@ -8,7 +8,7 @@ import desktop
 
 class HarnessTest(desktop.DesktopTestCase):
     def test_click_on_a_tray_icon_activates_it(self):
-        probe = self.start(os.path.join(desktop.BIN, "tray_probe"))
+        probe = self.start(os.path.join(desktop.TEST_BIN, "tray_probe"))
         x, y = desktop.tray_icon("tray_probe")
         desktop.click(x, y)
         line = probe.stdout.readline().strip()

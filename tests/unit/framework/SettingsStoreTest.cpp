@@ -142,3 +142,17 @@ TEST_F(SettingsStoreTest, UnwritableConfigFolderIgnoresWrites)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SettingsStoreTest, SeveralKeysAreWrittenInOneGo)
+{
+    const SettingsStore store("Sumlet");
+    store.WriteSettings("Sum List", {{"Item 1", "2+3"}, {"Item 2", "5"}});
+    EXPECT_EQ(store.ReadStringSetting("Sum List", "Item 1", "", 500, false), "2+3");
+    EXPECT_EQ(store.ReadStringSetting("Sum List", "Item 2", "", 500, false), "5");
+    QSettings raw(fileOf("Sumlet"), QSettings::IniFormat);
+    EXPECT_EQ(raw.value("Sum List/Item 2").toString(), "5");
+}
+
+} // namespace

@@ -1,0 +1,52 @@
+#include "Placement.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct PlacementCase {
+    const char *name;
+    QPoint pointer;
+    QPointF expectedPixels;
+};
+
+TEST(Placement, PanelOpensAtThePointerWithinTheScreenMargins)
+{
+    // A 1280 x 1024 screen at 15 twips per pixel, a panel of 202 x 75 pixels.
+    const PlacementCase cases[] = {
+        {"room at the pointer", {400, 300}, {400, 300}},
+        {"bottom right corner", {1275, 1019}, {1280 - 16 - 202, 1024 - 32 - 75}},
+        {"top left corner", {0, 0}, {16, 32}},
+        {"exactly touching the right margin is pushed", {1280 - 16 - 202, 10}, {1280 - 16 - 202, 32}},
+        {"one pixel short of the right margin stays", {1280 - 16 - 203, 100}, {1280 - 16 - 203, 100}},
+    };
+    for (const PlacementCase &row : cases) {
+        SCOPED_TRACE(row.name);
+        PlacementInput in;
+        in.pointerPixels = row.pointer;
+        in.screenTwips = QSizeF(1280 * 15, 1024 * 15);
+        in.panelTwips = QSizeF(3030, 1125);
+        const QPointF twips = placePanel(in);
+        EXPECT_DOUBLE_EQ(twips.x(), row.expectedPixels.x() * 15);
+        EXPECT_DOUBLE_EQ(twips.y(), row.expectedPixels.y() * 15);
+    }
+}
+
+TEST(Placement, UnevenTwipsPerPixelRoundHalvesToEven)
+{
+    PlacementInput in;
+    in.pointerPixels = QPoint(5, 0);
+    in.twipsPerPixelX = 12.5; // 120 DPI gives 12 twips; an odd factor shows the rounding
+    in.twipsPerPixelY = 12.5;
+    in.screenTwips = QSizeF(10000, 10000);
+    in.panelTwips = QSizeF(3000, 1000);
+    const QPointF twips = placePanel(in);
+    EXPECT_DOUBLE_EQ(twips.x(), 200); // margin 16 * 12.5 = 200 beats 62.5 -> 62
+    EXPECT_DOUBLE_EQ(twips.y(), 400); // margin 32 * 12.5
+    in.pointerPixels = QPoint(101, 101);
+    EXPECT_DOUBLE_EQ(placePanel(in).x(), 1262); // 1262.5 rounds to even
+    EXPECT_DOUBLE_EQ(roundHalfEven(2.5), 2);
+    EXPECT_DOUBLE_EQ(roundHalfEven(3.5), 4);
+}
+
+} // namespace
