@@ -1,0 +1,266 @@
+#include "CalendarPanel.h"
+
+#include "Clock.h"
+#include "DateletTool.h"
+#include "Extras.h"
+#include "MonthLayout.h"
+#include "Shape.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+
+#include <cmath>
+
+namespace {
+
+constexpr double PanelWidth = 3855;
+constexpr double PanelHeight = 2400;
+
+QFont arial(double points, bool bold)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+void place(const QueryForm &panel, QWidget *child, const MonthLayout::TwipsRect &r)
+{
+    panel.placeTwips(child, r.left, r.top, r.width, r.height);
+}
+
+// A label of the grid: centred, literal text, transparent, in the ordinary label colour
+// (the panel itself uses the title-bar text colour), and blind to the mouse so that its
+// presses, moves and releases reach the panel.
+QLabel *gridLabel(QWidget *parent, bool bold)
+{
+    auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignCenter);
+    label->setFont(arial(8.25, bold));
+    QPalette colours = label->palette();
+    colours.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::Active, QPalette::WindowText));
+    label->setPalette(colours);
+    return label;
+}
+
+} // namespace
+
+CalendarPanel::CalendarPanel(Extras &extras, DateletTool &tool)
+    : QueryForm(extras)
+    , m_tool(tool)
+{
+    // The controls' own font, unless one of them names another.
+    setFont(arial(8.25, false));
+    resizeTwips(PanelWidth, PanelHeight);
+    setFixedSize(size());
+
+    lblTitle = new QLabel(this);
+    lblTitle->setObjectName(QStringLiteral("lblTitle"));
+    lblTitle->setTextFormat(Qt::PlainText);
+    lblTitle->setFont(arial(9, true));
+    lblTitle->move(metrics().toPixelsX(120), metrics().toPixelsY(120));
+
+    cmbMonth = new QComboBox(this);
+    cmbMonth->setObjectName(QStringLiteral("cmbMonth"));
+    cmbYear = new QComboBox(this);
+    cmbYear->setObjectName(QStringLiteral("cmbYear"));
+    cmbYear->setMaxVisibleItems(12);
+
+    const char *captions[2] = {"<", ">"};
+    const char *tips[2] = {"Previous month", "Next month"};
+    for (int i = 0; i < 2; ++i) {
+        cmdNext[i] = new QPushButton(QString::fromLatin1(captions[i]), this);
+        cmdNext[i]->setObjectName(QStringLiteral("cmdNext%1").arg(i));
+        cmdNext[i]->setFont(arial(8.25, true));
+        cmdNext[i]->setToolTip(QString::fromLatin1(tips[i]));
+        connect(cmdNext[i], &QPushButton::clicked, this, [this, i] { cmdNextClick(i); });
+    }
+    placeTwips(cmdNext[0], 3240, 0, 255, 315);
+    placeTwips(cmdNext[1], 3480, 0, 255, 315);
+
+    // The backdrop first, so the headings and days lie above it.
+    shpCalendar = new Shape(Shape::Kind::RoundedRectangle, this);
+    shpCalendar->setObjectName(QStringLiteral("shpCalendar"));
+    shpCalendar->setFill(QApplication::palette().color(QPalette::Active, QPalette::Base));
+    shpCalendar->setOutline(QApplication::palette().color(QPalette::Active, QPalette::Dark), 1);
+    place(*this, shpCalendar, MonthLayout::CalendarRect);
+
+    for (int c = 0; c < 7; ++c) {
+        lblWeekday[c] = gridLabel(this, true);
+        lblWeekday[c]->setObjectName(QStringLiteral("lblWeekday%1").arg(c));
+        place(*this, lblWeekday[c], MonthLayout::weekdayRect(c));
+    }
+    for (int k = 0; k < MonthLayout::CellCount; ++k) {
+        lblDay[k] = gridLabel(this, false);
+        lblDay[k]->setObjectName(QStringLiteral("lblDay%1").arg(k));
+        place(*this, lblDay[k], MonthLayout::dayCellRect(k));
+    }
+
+    shpToday = new Shape(Shape::Kind::Oval, this);
+    shpToday->setObjectName(QStringLiteral("shpToday"));
+    shpToday->setOutline(QApplication::palette().color(QPalette::Active, QPalette::Highlight), 2);
+    place(*this, shpToday, MonthLayout::ringRect(0));
+    shpToday->hide();
+
+    connect(cmbMonth, &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_settingSelection)
+            ShowMonth();
+    });
+    connect(cmbYear, &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_settingSelection)
+            ShowMonth();
+    });
+
+    // Escape on a chooser or button closes the panel as it does on the panel itself.
+    for (QWidget *control : {static_cast<QWidget *>(cmbMonth), static_cast<QWidget *>(cmbYear),
+                             static_cast<QWidget *>(cmdNext[0]), static_cast<QWidget *>(cmdNext[1])})
+        control->installEventFilter(this);
+}
+
+void CalendarPanel::load()
+{
+    setWindowTitle(m_extras.title());
+    setWindowIcon(m_tool.icon());
+    lblTitle->setText(windowTitle());
+    lblTitle->adjustSize();
+
+    const QLocale locale;
+    m_settingSelection = true;
+    for (int m = 1; m <= 12; ++m)
+        cmbMonth->addItem(locale.standaloneMonthName(m, QLocale::LongFormat));
+    for (int y = MonthLayout::FirstYear; y <= MonthLayout::LastYear; ++y)
+        cmbYear->addItem(QString::number(y));
+    // Filling a list selects its first entry; nothing is chosen until today's month is.
+    cmbMonth->setCurrentIndex(-1);
+    cmbYear->setCurrentIndex(-1);
+    m_settingSelection = false;
+
+    centreAboveCalendar(cmbMonth, 1080, 1215);
+    centreAboveCalendar(cmbYear, 2400, 735);
+    centreAboveCalendar(cmdNext[0], 3240, 255);
+    centreAboveCalendar(cmdNext[1], 3480, 255);
+
+    GoToToday();
+}
+
+void CalendarPanel::centreAboveCalendar(QWidget *control, double left, double width)
+{
+    // A button keeps the height it was given; a chooser has the height its style asks for.
+    const double height = qobject_cast<QComboBox *>(control) ? metrics().toTwipsY(control->sizeHint().height())
+                                                              : twipsRect(control).height();
+    const long top = std::lround(MonthLayout::CalendarRect.top - height) / 2;
+    placeTwips(control, left, static_cast<double>(top), width, height);
+}
+
+int CalendarPanel::firstListedYear() const
+{
+    return cmbYear->count() > 0 ? cmbYear->itemText(0).toInt() : MonthLayout::FirstYear;
+}
+
+void CalendarPanel::ShowMonth()
+{
+    const QLocale locale;
+    const int first = m_tool.FirstWeekday;
+    for (int c = 0; c < 7; ++c) {
+        const int day = MonthLayout::isoWeekday(MonthLayout::weekdayOfColumn(c, first));
+        lblWeekday[c]->setText(locale.standaloneDayName(day, QLocale::ShortFormat));
+        lblWeekday[c]->setToolTip(locale.standaloneDayName(day, QLocale::LongFormat));
+    }
+
+    shpToday->hide();
+
+    const int monthIndex = cmbMonth->currentIndex();
+    const int yearIndex = cmbYear->currentIndex();
+    if (monthIndex < 0 || yearIndex < 0) {
+        // No month chosen yet (today lies outside the years listed): an empty grid.
+        for (QLabel *cell : lblDay)
+            cell->hide();
+        return;
+    }
+
+    const int month = monthIndex + 1;
+    const int year = firstListedYear() + yearIndex;
+    const MonthLayout::Month layout = MonthLayout::layMonth(year, month, first);
+    const QDate today = Clock::today();
+    for (int k = 0; k < MonthLayout::CellCount; ++k) {
+        const int day = layout.dayOfCell(k);
+        if (day == 0) {
+            lblDay[k]->hide();
+            continue;
+        }
+        const QDate date(year, month, day);
+        lblDay[k]->setText(QString::number(day));
+        lblDay[k]->setToolTip(locale.toString(date, QLocale::LongFormat));
+        lblDay[k]->show();
+        if (date == today) {
+            place(*this, shpToday, MonthLayout::ringRect(k));
+            shpToday->show();
+            shpToday->raise();
+        }
+    }
+}
+
+void CalendarPanel::GoToToday()
+{
+    const QDate today = Clock::today();
+    if (today.year() < MonthLayout::FirstYear || today.year() > MonthLayout::LastYear) {
+        m_extras.message(MessageIcon::Information,
+                         m_extras.title() + QStringLiteral(" can only show dates between the years 1900 and 2100."));
+    } else {
+        m_settingSelection = true;
+        cmbMonth->setCurrentIndex(today.month() - 1);
+        cmbYear->setCurrentIndex(today.year() - firstListedYear());
+        m_settingSelection = false;
+    }
+    ShowMonth();
+}
+
+void CalendarPanel::cmdNextClick(int index)
+{
+    const int month = cmbMonth->currentIndex();
+    const int year = cmbYear->currentIndex();
+    // With no month on show there is nothing to step from.
+    if (month < 0 || year < 0)
+        return;
+    const int lastYear = cmbYear->count() - 1;
+
+    m_settingSelection = true;
+    bool changed = true;
+    if (index == 1) {
+        if (month < 11) {
+            cmbMonth->setCurrentIndex(month + 1);
+        } else if (year < lastYear) {
+            cmbYear->setCurrentIndex(year + 1);
+            cmbMonth->setCurrentIndex(0);
+        } else {
+            changed = false;
+        }
+    } else {
+        if (month > 0) {
+            cmbMonth->setCurrentIndex(month - 1);
+        } else if (year > 0) {
+            cmbYear->setCurrentIndex(year - 1);
+            cmbMonth->setCurrentIndex(11);
+        } else {
+            changed = false;
+        }
+    }
+    m_settingSelection = false;
+    if (changed)
+        ShowMonth();
+}
+
+bool CalendarPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape &&
+        watched != this) {
+        keyPressEvent(static_cast<QKeyEvent *>(event));
+        return true;
+    }
+    return QueryForm::eventFilter(watched, event);
+}

@@ -1,0 +1,107 @@
+#include "DateletTool.h"
+
+#include "CalendarPanel.h"
+#include "Extras.h"
+#include "MainMenu.h"
+#include "MonthLayout.h"
+
+#include <QLocale>
+#include <QMenu>
+
+// Resources compiled into a static library are registered by hand.
+static void initDateletResources()
+{
+    Q_INIT_RESOURCE(datelet);
+}
+
+DateletTool::DateletTool()
+{
+    initDateletResources();
+}
+
+QIcon DateletTool::icon() const
+{
+    return QIcon(QStringLiteral(":/icons/datelet.svg"));
+}
+
+QString DateletTool::splashHint() const
+{
+    return QStringLiteral("Click on the icon the the Start Bar to open Datelet");
+}
+
+void DateletTool::addMenuItems(MainMenu &menu, Extras &extras)
+{
+    m_extras = &extras;
+
+    mnuToday = new QAction(QStringLiteral("Go to today's date"), &menu);
+    mnuToday->setObjectName(QStringLiteral("mnuToday"));
+    QObject::connect(mnuToday, &QAction::triggered, &menu, [this] {
+        if (m_panel)
+            m_panel->GoToToday();
+    });
+
+    mnuFirstWeekdayMenu = new QMenu(QStringLiteral("First day of the week"), &menu);
+    mnuFirstWeekdayRoot = mnuFirstWeekdayMenu->menuAction();
+    mnuFirstWeekdayRoot->setObjectName(QStringLiteral("mnuFirstWeekdayRoot"));
+    for (int i = 1; i <= 7; ++i) {
+        QAction *item = mnuFirstWeekdayMenu->addAction(QString());
+        item->setObjectName(QStringLiteral("mnuFirstWeekday%1").arg(i));
+        item->setCheckable(true);
+        QObject::connect(item, &QAction::triggered, &menu, [this, i] { firstWeekdayChosen(i); });
+        mnuFirstWeekday[i] = item;
+    }
+
+    menu.insertBeforeFirstBar(mnuToday);
+    menu.insertBeforeFirstBar(mnuFirstWeekdayRoot);
+}
+
+void DateletTool::loadExtras(Extras &extras)
+{
+    const QLocale locale;
+    for (int i = 1; i <= 7; ++i)
+        mnuFirstWeekday[i]->setText(locale.standaloneDayName(MonthLayout::isoWeekday(i), QLocale::LongFormat));
+    FirstWeekday = extras.settings().ReadIntSetting(QStringLiteral("General"), QStringLiteral("First Day Of Week"), 2, 1, 7);
+    mnuFirstWeekday[FirstWeekday]->setChecked(true);
+}
+
+QueryForm *DateletTool::createPanel(Extras &extras)
+{
+    auto *panel = new CalendarPanel(extras, *this);
+    m_panel = panel;
+    panel->load();
+    return panel;
+}
+
+void DateletTool::SetMenuMode(bool trayMode)
+{
+    mnuToday->setVisible(!trayMode);
+    mnuFirstWeekdayRoot->setVisible(!trayMode);
+}
+
+void DateletTool::beforeShowPanel()
+{
+    if (m_panel)
+        m_panel->ShowMonth();
+}
+
+void DateletTool::firstWeekdayChosen(int index)
+{
+    if (index == FirstWeekday) {
+        // Choosing the checked item again changes nothing; the click has already
+        // toggled its mark off, so put it back.
+        mnuFirstWeekday[index]->setChecked(true);
+        return;
+    }
+    mnuFirstWeekday[FirstWeekday]->setChecked(false);
+    mnuFirstWeekday[index]->setChecked(true);
+    FirstWeekday = index;
+    m_extras->settings().WriteSetting(QStringLiteral("General"), QStringLiteral("First Day Of Week"),
+                                      QString::number(index));
+    if (m_panel)
+        m_panel->ShowMonth();
+}
+
+CalendarPanel *DateletTool::panel() const
+{
+    return m_panel;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Tool.h"
+
+#include <QPointer>
+
+#include <array>
+
+class CalendarPanel;
+class QAction;
+class QMenu;
+
+// The calendar tool: a month from 1900 to 2100 on the panel, with the menu items to go
+// to today and to choose the first day of the week.
+class DateletTool : public Tool {
+public:
+    DateletTool();
+
+    QString title() const override { return QStringLiteral("Datelet"); }
+    QIcon icon() const override;
+    QString splashHint() const override;
+
+    void addMenuItems(MainMenu &menu, Extras &extras) override;
+    void loadExtras(Extras &extras) override;
+    QueryForm *createPanel(Extras &extras) override;
+    void SetMenuMode(bool trayMode) override;
+    void beforeShowPanel() override;
+
+    CalendarPanel *panel() const;
+
+    // The first day of the week, 1 = Sunday ... 7 = Saturday, kept in step with the
+    // setting "General"/"First Day Of Week".
+    int FirstWeekday = 2;
+
+    QAction *mnuToday = nullptr;
+    QMenu *mnuFirstWeekdayMenu = nullptr;
+    QAction *mnuFirstWeekdayRoot = nullptr;
+    // Indexed 1 (Sunday) to 7 (Saturday); member 0 is unused.
+    std::array<QAction *, 8> mnuFirstWeekday{};
+
+    // A member of the first-weekday submenu was chosen.
+    void firstWeekdayChosen(int index);
+
+private:
+    Extras *m_extras = nullptr;
+    QPointer<CalendarPanel> m_panel;
+};

@@ -1,0 +1,9 @@
+#include "DateletTool.h"
+#include "ToolMain.h"
+
+#include <memory>
+
+int main(int argc, char **argv)
+{
+    return runTool(argc, argv, [] { return std::make_unique<DateletTool>(); });
+}
