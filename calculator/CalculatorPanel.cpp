@@ -1,0 +1,193 @@
+#include "CalculatorPanel.h"
+
+#include "Extras.h"
+#include "Tool.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QFont arial(double points, bool bold = false)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+bool isBlank(const QString &text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c == QLatin1Char(' '); });
+}
+
+} // namespace
+
+CalculatorPanel::CalculatorPanel(Extras &extras, EvalContext &context)
+    : QueryForm(extras)
+    , m_context(context)
+{
+    const QString title = extras.title();
+    setWindowTitle(title);
+    setWindowIcon(extras.tool().icon());
+
+    lblTitle = new QLabel(title, this);
+    lblTitle->setFont(arial(9, true));
+    lblTitle->setTextFormat(Qt::PlainText);
+    lblTitle->adjustSize();
+    lblTitle->move(metrics().toPixelsX(120), metrics().toPixelsY(120));
+
+    imgIcon = new QLabel(this);
+    imgIcon->setScaledContents(true);
+    imgIcon->setPixmap(extras.tool().icon().pixmap(64, 64));
+    imgIcon->setToolTip(title);
+    placeTwips(imgIcon, 2400, 120, 495, 495);
+    setIconWidget(imgIcon);
+
+    lblInstructions = new QLabel(QStringLiteral("Type a sum and press Enter:"), this);
+    lblInstructions->setFont(arial(8.25));
+    lblInstructions->setTextFormat(Qt::PlainText);
+    lblInstructions->adjustSize();
+    lblInstructions->move(metrics().toPixelsX(120), metrics().toPixelsY(480));
+
+    cmbInput = new QComboBox(this);
+    cmbInput->setEditable(true);
+    cmbInput->setInsertPolicy(QComboBox::NoInsert);
+    cmbInput->setMaxCount(SumList::MaxEntries);
+    cmbInput->setToolTip(QStringLiteral("Type a sum and press Enter"));
+    cmbInput->lineEdit()->setMaxLength(32767);
+    cmbInput->setMouseTracking(false);
+    placeTwips(cmbInput, 120, 720, 2775, 315);
+    cmbInput->installEventFilter(this);
+    cmbInput->lineEdit()->installEventFilter(this);
+
+    m_sumList.load(extras.settings());
+    showSumList();
+    cmbInput->setEditText(QString());
+
+    resizeTwips(3030, 1125);
+}
+
+QString CalculatorPanel::inputText() const
+{
+    return cmbInput->currentText();
+}
+
+void CalculatorPanel::showSumList()
+{
+    // Rebuilding the items would replace the typed text; keep it.
+    const QString typed = cmbInput->currentText();
+    cmbInput->clear();
+    cmbInput->addItems(m_sumList.entries());
+    cmbInput->setCurrentIndex(-1);
+    cmbInput->setEditText(typed);
+}
+
+void CalculatorPanel::enterPressed()
+{
+    const QString sum = inputText();
+    const EvalResult result = EvaluateSum(sum.toStdU32String(), false, m_context);
+    if (result.success) {
+        m_sumList.AddToSumList(sum);
+        const QString answer = QString::fromStdString(result.text);
+        cmbInput->setEditText(answer);
+        m_sumList.AddToSumList(answer);
+        showSumList();
+        m_sumList.store(m_extras.settings());
+    } else {
+        // The message box would take the focus; keep the panel while it shows.
+        m_extras.setAutoHideTimerEnabled(false);
+        m_extras.message(MessageIcon::Warning, QString::fromStdString(result.text), MessageButtons::Ok, windowTitle());
+        m_extras.setAutoHideTimerEnabled(m_extras.menu().mnuAutoHide->isChecked());
+    }
+    cmbInput->lineEdit()->selectAll();
+}
+
+void CalculatorPanel::copyInput()
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(inputText());
+}
+
+void CalculatorPanel::clearList()
+{
+    m_sumList.clear();
+    cmbInput->clear();
+    cmbInput->clearEditText();
+    m_extras.settings().RemoveSetting(QStringLiteral("Sum List"));
+}
+
+bool CalculatorPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((watched == cmbInput || watched == cmbInput->lineEdit()) && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            // Enter never reaches the box itself: it would insert the text as an item.
+            if (!isBlank(inputText()))
+                enterPressed();
+            return true;
+        }
+        if (key->key() == Qt::Key_Escape) {
+            keyPressEvent(const_cast<QKeyEvent *>(key));
+            return true;
+        }
+    }
+    return QueryForm::eventFilter(watched, event);
+}
+
+bool CalculatorPanel::inEdgeZone(double x) const
+{
+    return x < EdgeZone || x >= widthTwips() - EdgeZone;
+}
+
+bool CalculatorPanel::edgeTest(QPointF twips)
+{
+    if (twips.x() < EdgeZone) {
+        ResizeEdge = 1;
+        ResizeAnchor = static_cast<float>(leftTwips() + widthTwips());
+        return true;
+    }
+    if (twips.x() >= widthTwips() - EdgeZone) {
+        ResizeEdge = 2;
+        ResizeAnchor = static_cast<float>(leftTwips());
+        return true;
+    }
+    return false;
+}
+
+void CalculatorPanel::UpdateEdgeCursor(QPointF twips)
+{
+    if (inEdgeZone(twips.x()))
+        setCursor(Qt::SizeHorCursor);
+    else
+        unsetCursor();
+}
+
+void CalculatorPanel::resizeStep(QPointF pointerTwips)
+{
+    if (ResizeEdge == 1) {
+        const double width = std::max(MinimumWidth, std::nearbyint(ResizeAnchor - pointerTwips.x()));
+        setGeometry(metrics().toPixelsX(ResizeAnchor - width), y(), metrics().toPixelsX(width), height());
+    } else if (ResizeEdge == 2) {
+        const double width = std::max(MinimumWidth, std::nearbyint(pointerTwips.x() - ResizeAnchor));
+        resize(metrics().toPixelsX(width), height());
+    }
+}
+
+void CalculatorPanel::resizeEvent(QResizeEvent *event)
+{
+    const double width = widthTwips();
+    const QRectF input = twipsRect(cmbInput);
+    placeTwips(cmbInput, input.left(), input.top(), width - 2 * input.left(), input.height());
+    const QRectF icon = twipsRect(imgIcon);
+    placeTwips(imgIcon, width - input.left() - icon.width(), icon.top(), icon.width(), icon.height());
+    QueryForm::resizeEvent(event);
+}

@@ -1,0 +1,7 @@
+#include "SumletTool.h"
+#include "ToolMain.h"
+
+int main(int argc, char **argv)
+{
+    return runTool(argc, argv, [] { return std::make_unique<SumletTool>(); });
+}
