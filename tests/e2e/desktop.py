@@ -7,6 +7,7 @@ import re
 import subprocess
 import time
 import unittest
+import urllib.parse
 
 BIN = os.environ.get("TRAYLETS_BIN", os.path.join(os.path.dirname(__file__), "..", "..", "build", "bin"))
 TEST_BIN = os.environ.get("TRAYLETS_TEST_BIN", os.path.join(os.path.dirname(__file__), "..", "..", "build", "tests", "bin"))
@@ -94,14 +95,38 @@ def clipboard():
     return run("xclip", "-selection", "clipboard", "-o", check=False)
 
 
+def settings_path(title):
+    return os.path.join(os.environ["XDG_CONFIG_HOME"], f"{title}.conf")
+
+
 def settings(title):
-    """The tool's settings file, parsed; an empty parser when there is none."""
-    parser = configparser.RawConfigParser(interpolation=None)
+    """The tool's settings file as {section: {key: value}}, names decoded as the store
+    writes them (a space is %20); empty when there is no file."""
+    parser = configparser.RawConfigParser(interpolation=None, strict=False)
     parser.optionxform = str
-    path = os.path.join(os.environ["XDG_CONFIG_HOME"], f"{title}.conf")
+    path = settings_path(title)
     if os.path.exists(path):
         parser.read(path, encoding="utf-8")
-    return parser
+    result = {}
+    for section in parser.sections():
+        values = {}
+        for key, value in parser.items(section):
+            if len(value) >= 2 and value[0] == value[-1] == '"':
+                value = value[1:-1]
+            values[urllib.parse.unquote(key)] = value
+        result[urllib.parse.unquote(section)] = values
+    return result
+
+
+def write_settings(title, values):
+    """Writes {section: {key: value}} as the tool's settings file."""
+    lines = []
+    for section, keys in values.items():
+        lines.append(f"[{urllib.parse.quote(section)}]")
+        lines.extend(f"{urllib.parse.quote(key)}={value}" for key, value in keys.items())
+        lines.append("")
+    with open(settings_path(title), "w", encoding="utf-8") as f:
+        f.write("\n".join(lines))
 
 
 def screenshot(path):
@@ -119,6 +144,9 @@ class DesktopTestCase(unittest.TestCase):
             if proc.poll() is None:
                 proc.kill()
                 proc.wait(5)
+            for stream in (proc.stdout, proc.stderr):
+                if stream:
+                    stream.close()
 
     def start(self, *args, env=None):
         full_env = dict(os.environ)

@@ -1,0 +1,112 @@
+"""The real Sumlet on a virtual desktop with a tray host and a window manager."""
+
+import os
+import signal
+import time
+import unittest
+
+import desktop
+
+SUMLET = os.path.join(desktop.BIN, "Sumlet")
+PANEL_SIZE = (202, 75)  # 3030 x 1125 twips at 15 twips per pixel
+
+
+def panels():
+    return [w for w in desktop.visible_windows("Sumlet") if desktop.geometry(w)[2:] == PANEL_SIZE]
+
+
+def message_boxes():
+    return [w for w in desktop.visible_windows("Sumlet") if desktop.geometry(w)[2:] != PANEL_SIZE]
+
+
+def wait_for_panel():
+    return desktop.wait_until(lambda: panels(), what="the panel")[0]
+
+
+def answer_message_box():
+    box = desktop.wait_until(message_boxes, what="a message box")[0]
+    desktop.xdotool("windowactivate", "--sync", box)
+    desktop.xdotool("key", "Return")
+    desktop.wait_until(lambda: not message_boxes(), what="the message box to close")
+
+
+class SumletTest(desktop.DesktopTestCase):
+    def start_sumlet(self):
+        proc = self.start(SUMLET)
+        icon = desktop.tray_icon("Sumlet")
+        return proc, icon
+
+    def test_panel_sums_list_and_hiding(self):
+        proc, icon = self.start_sumlet()
+        desktop.click(*icon)
+        panel = wait_for_panel()
+        # The icon sits at the bottom right: the panel is pushed inside the margins.
+        x, y, w, h = desktop.geometry(panel)
+        self.assertEqual((x, y), (1280 - 16 - w, 1024 - 32 - h))
+        desktop.wait_until(lambda: desktop.active_window() == panel, what="the panel to be active")
+
+        # A second click on the icon changes nothing.
+        desktop.xdotool("mousemove", "--sync", 100, 100)
+        desktop.click(*icon)
+        time.sleep(0.3)
+        self.assertEqual(panels(), [panel])
+        self.assertEqual(desktop.geometry(panel), (x, y, w, h))
+
+        desktop.xdotool("type", "--delay", 20, "2+3")
+        desktop.xdotool("key", "Return")
+        saved = desktop.wait_until(lambda: desktop.settings("Sumlet").get("Sum List"), what="the list to be stored")
+        self.assertEqual(saved, {"Item 1": "2+3", "Item 2": "5"})
+
+        desktop.xdotool("type", "--delay", 20, "abc")
+        desktop.xdotool("key", "Return")
+        answer_message_box()
+        time.sleep(1.2)  # longer than two auto-hide ticks
+        self.assertEqual(panels(), [panel], "the panel stays after the warning")
+
+        desktop.xdotool("windowactivate", "--sync", panel)
+        desktop.xdotool("key", "Escape")
+        desktop.wait_until(lambda: not panels(), what="Escape to hide the panel")
+
+        # Reopened, then a click into another program hides it within a second.
+        other = self.start("xmessage", "-geometry", "300x100+100+100", "another program")
+        other_window = desktop.wait_until(lambda: desktop.visible_windows("xmessage"), what="xmessage")[0]
+        desktop.click(*icon)
+        wait_for_panel()
+        desktop.click(150, 130)
+        desktop.wait_until(lambda: not panels(), timeout=1.5, what="auto-hide")
+        self.assertIsNone(proc.poll())
+        other.kill()
+        del other_window
+
+    def test_single_instance_and_stale_lock(self):
+        first, _ = self.start_sumlet()
+        second = self.start(SUMLET)
+        box = desktop.wait_until(message_boxes, what="the running-already message")[0]
+        self.assertIn("Sumlet", desktop.xdotool("getwindowname", box))
+        answer_message_box()
+        self.assertEqual(second.wait(5), 0)
+        self.assertIsNone(first.poll())
+        self.assertEqual([name for name, *_ in desktop.tray_icons()].count("Sumlet"), 1)
+
+        first.send_signal(signal.SIGKILL)
+        first.wait(5)
+        desktop.wait_until(lambda: "Sumlet" not in [n for n, *_ in desktop.tray_icons()], what="the icon to go")
+        third, icon = self.start_sumlet()
+        desktop.click(*icon)
+        wait_for_panel()
+        self.assertIsNone(third.poll())
+
+    def test_exit_from_the_tray_menu(self):
+        proc, icon = self.start_sumlet()
+        desktop.click(*icon, button=3)
+        time.sleep(0.5)
+        # The last item of the tray menu is Exit.
+        desktop.xdotool("key", "Up")
+        desktop.xdotool("key", "Return")
+        answer_message_box()
+        self.assertEqual(proc.wait(5), 0)
+        self.assertNotIn("Sumlet", [name for name, *_ in desktop.tray_icons()])
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,354 @@
+#include "CalculatorPanel.h"
+#include "Extras.h"
+#include "MainMenu.h"
+#include "SumletTool.h"
+#include "ToolWindows.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QCursor>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// A Sumlet built as at start-up, with its settings in a fresh folder and its message
+// boxes answered by the test.
+class SumletPanelTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+        setMessageResponder([this](const MessageRequest &request) {
+            messages.push_back(request);
+            timerDuringMessage = extras->autoHideTimerEnabled();
+            return MessageAnswer::Ok;
+        });
+    }
+
+    void start()
+    {
+        tool = std::make_unique<SumletTool>();
+        extras = std::make_unique<Extras>(*tool);
+        extras->load();
+        extras->setPanel(tool->createPanel(*extras));
+        panel = tool->panel();
+    }
+
+    void TearDown() override
+    {
+        setMessageResponder(nullptr);
+        if (panel)
+            panel->hide();
+        delete panel;
+    }
+
+    void showPanel()
+    {
+        extras->ShowQueryForm();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(panel));
+    }
+
+    void type(const QString &text, bool enter = true)
+    {
+        panel->cmbInput->lineEdit()->selectAll();
+        QTest::keyClicks(panel->cmbInput->lineEdit(), text);
+        if (enter)
+            QTest::keyClick(panel->cmbInput->lineEdit(), Qt::Key_Return);
+    }
+
+    QStringList listItems() const
+    {
+        QStringList items;
+        for (int i = 0; i < panel->cmbInput->count(); ++i)
+            items << panel->cmbInput->itemText(i);
+        return items;
+    }
+
+    QString stored(const QString &section, const QString &key) const
+    {
+        return extras->settings().ReadStringSetting(section, key, "<missing>", 500, false);
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<SumletTool> tool;
+    std::unique_ptr<Extras> extras;
+    CalculatorPanel *panel = nullptr;
+    std::vector<MessageRequest> messages;
+    bool timerDuringMessage = true;
+};
+
+TEST_F(SumletPanelTest, EnterShowsTheAnswerSelectedAndStoresTheList)
+{
+    start();
+    showPanel();
+    type("2+3");
+    EXPECT_EQ(panel->inputText(), "5");
+    EXPECT_EQ(panel->cmbInput->lineEdit()->selectedText(), "5");
+    EXPECT_EQ(listItems(), QStringList({"5", "2+3"}));
+    EXPECT_EQ(stored("Sum List", "Item 1"), "2+3");
+    EXPECT_EQ(stored("Sum List", "Item 2"), "5");
+
+    type("5");
+    EXPECT_EQ(listItems(), QStringList({"5", "2+3"}));
+
+    type("  2 + 3  ");
+    EXPECT_EQ(listItems(), QStringList({"5", "2 + 3", "5", "2+3"}));
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(SumletPanelTest, FailureKeepsTheSumAndWarnsWithTheTimerOff)
+{
+    start();
+    showPanel();
+    type("abc");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "Syntax Error");
+    EXPECT_EQ(messages[0].caption, "Sumlet");
+    EXPECT_EQ(messages[0].icon, MessageIcon::Warning);
+    EXPECT_FALSE(timerDuringMessage);
+    EXPECT_TRUE(extras->autoHideTimerEnabled());
+    EXPECT_EQ(panel->inputText(), "abc");
+    EXPECT_EQ(panel->cmbInput->lineEdit()->selectedText(), "abc");
+    EXPECT_TRUE(listItems().isEmpty());
+    EXPECT_EQ(stored("Sum List", "Item 1"), "<missing>");
+
+    type("??");
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1].text, "");
+}
+
+TEST_F(SumletPanelTest, BlankEnterDoesNothingAndEscapeHides)
+{
+    start();
+    showPanel();
+    type("");
+    type("   ");
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(listItems().isEmpty());
+    QTest::keyClick(panel->cmbInput->lineEdit(), Qt::Key_Escape);
+    EXPECT_FALSE(panel->isVisible());
+}
+
+TEST_F(SumletPanelTest, UpAndDownStepThroughTheList)
+{
+    start();
+    showPanel();
+    type("1+1");
+    type("3*3");
+    QTest::keyClick(panel->cmbInput->lineEdit(), Qt::Key_Down);
+    const QString first = panel->inputText();
+    QTest::keyClick(panel->cmbInput->lineEdit(), Qt::Key_Down);
+    EXPECT_NE(panel->inputText(), first);
+    EXPECT_TRUE(listItems().contains(panel->inputText()));
+}
+
+TEST_F(SumletPanelTest, StoredListLoadsAtStart)
+{
+    const SettingsStore settings("Sumlet");
+    settings.WriteSetting("Sum List", "Item 1", "A");
+    settings.WriteSetting("Sum List", "Item 2", "a");
+    settings.WriteSetting("Sum List", "Item 3", "B");
+    settings.WriteSetting("Sum List", "Item 4", QString(501, QLatin1Char('x')));
+    start();
+    EXPECT_EQ(listItems(), QStringList({"B", "A"}));
+    EXPECT_EQ(panel->inputText(), "");
+}
+
+TEST_F(SumletPanelTest, PanelMenuEnablementAndAngleMode)
+{
+    start();
+    MainMenu &menu = extras->menu();
+    extras->SetMenuMode(true);
+    EXPECT_EQ(menu.visibleCaptions(),
+              QStringList({"Enter a sum", "-", "Help", "Visit " + menu.mnuWeb->text().mid(6), "About Sumlet...", "-",
+                           "Hot key...", "Hide automatically", "-", "Exit"}));
+    EXPECT_EQ(menu.defaultAction(), menu.mnuOpen);
+
+    extras->SetMenuMode(false);
+    EXPECT_EQ(menu.visibleCaptions(),
+              QStringList({"Copy", "Clear list of sums", "-", "Angle functions", "-", "Help", menu.mnuWeb->text(),
+                           "About Sumlet...", "-", "Hot key...", "Hide automatically", "-", "Close"}));
+    EXPECT_EQ(menu.defaultAction(), nullptr);
+    EXPECT_FALSE(tool->mnuCopy->isEnabled());
+    EXPECT_FALSE(tool->mnuClearList->isEnabled());
+    EXPECT_TRUE(tool->mnuAngleType[0]->isChecked());
+    EXPECT_FALSE(tool->mnuAngleType[1]->isChecked());
+
+    showPanel();
+    type("SIN 30");
+    EXPECT_EQ(panel->inputText(), "-0.988031624093");
+    tool->mnuAngleType[1]->trigger();
+    EXPECT_EQ(stored("General", "Angles In Degrees"), "True");
+    type("SIN 30");
+    EXPECT_EQ(panel->inputText(), "0.5");
+
+    extras->SetMenuMode(false);
+    EXPECT_TRUE(tool->mnuCopy->isEnabled());
+    EXPECT_TRUE(tool->mnuClearList->isEnabled());
+    EXPECT_FALSE(tool->mnuAngleType[0]->isChecked());
+    EXPECT_TRUE(tool->mnuAngleType[1]->isChecked());
+
+    tool->mnuClearList->trigger();
+    EXPECT_TRUE(listItems().isEmpty());
+    EXPECT_EQ(panel->inputText(), "");
+    EXPECT_EQ(stored("Sum List", "Item 1"), "<missing>");
+    extras->SetMenuMode(false);
+    EXPECT_FALSE(tool->mnuClearList->isEnabled());
+}
+
+TEST_F(SumletPanelTest, DegreesSurviveARestart)
+{
+    extras.reset();
+    const SettingsStore settings("Sumlet");
+    settings.WriteSetting("General", "Angles In Degrees", "True");
+    start();
+    EXPECT_TRUE(tool->context().AnglesInDegrees);
+}
+
+TEST_F(SumletPanelTest, CopyPutsTheInputOnTheClipboard)
+{
+    start();
+    showPanel();
+    type("6*7");
+    tool->mnuCopy->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "42");
+}
+
+TEST_F(SumletPanelTest, DragByTheTitleFollowsThePointer)
+{
+    start();
+    showPanel();
+    const QPoint start = panel->pos();
+    const QRectF label = panel->twipsRect(panel->lblTitle);
+    const QPointF press(label.left() + 300, label.top() + 30);
+    panel->panelMouseDown(Qt::LeftButton, Qt::NoModifier, press);
+    EXPECT_TRUE(panel->Dragging);
+    EXPECT_FLOAT_EQ(panel->GrabX, static_cast<float>(label.left() + 300));
+    EXPECT_EQ(panel->cursor().shape(), Qt::SizeAllCursor);
+
+    const QPoint grabbed = panel->mapToGlobal(QPoint(qRound(press.x() / 15), qRound(press.y() / 15)));
+    QCursor::setPos(grabbed + QPoint(10, 10));
+    QTest::qWait(50);
+    panel->panelMouseMove(press);
+    EXPECT_EQ(panel->pos(), start + QPoint(10, 10));
+    panel->panelMouseUp();
+    EXPECT_FALSE(panel->Dragging);
+    EXPECT_EQ(panel->cursor().shape(), Qt::ArrowCursor);
+
+    // Presses with Shift, Ctrl or Alt neither drag nor open the menu.
+    panel->panelMouseDown(Qt::LeftButton, Qt::ShiftModifier, press);
+    panel->panelMouseDown(Qt::RightButton, Qt::ControlModifier, press);
+    EXPECT_FALSE(panel->Dragging);
+    EXPECT_FALSE(extras->menu().isVisible());
+}
+
+TEST_F(SumletPanelTest, SideEdgesResizeTheWidth)
+{
+    start();
+    showPanel();
+    const double right = panel->leftTwips() + panel->widthTwips();
+
+    // Hovering near a side edge shows the horizontal sizing arrow.
+    panel->panelMouseMove(QPointF(50, 500));
+    EXPECT_EQ(panel->cursor().shape(), Qt::SizeHorCursor);
+    panel->panelMouseMove(QPointF(1500, 500));
+    EXPECT_EQ(panel->cursor().shape(), Qt::ArrowCursor);
+
+    // The left edge dragged inwards stops at 3000 twips; the right edge stays.
+    panel->panelMouseDown(Qt::LeftButton, Qt::NoModifier, QPointF(30, 500));
+    EXPECT_EQ(panel->ResizeEdge, 1);
+    QCursor::setPos(panel->x() + 150, panel->y() + 30);
+    QTest::qWait(50);
+    panel->panelMouseMove(QPointF(30, 500));
+    panel->panelMouseUp();
+    EXPECT_EQ(panel->ResizeEdge, 0);
+    EXPECT_DOUBLE_EQ(panel->widthTwips(), 3000);
+    EXPECT_DOUBLE_EQ(panel->leftTwips() + panel->widthTwips(), right);
+
+    // The right edge dragged outwards widens the panel; the box and the icon follow.
+    panel->panelMouseDown(Qt::LeftButton, Qt::NoModifier, QPointF(panel->widthTwips() - 20, 500));
+    EXPECT_EQ(panel->ResizeEdge, 2);
+    QCursor::setPos(panel->x() + 300, panel->y() + 30);
+    QTest::qWait(50);
+    panel->panelMouseMove(QPointF(0, 0));
+    panel->panelMouseUp();
+    EXPECT_DOUBLE_EQ(panel->widthTwips(), 4500);
+    EXPECT_DOUBLE_EQ(panel->twipsRect(panel->cmbInput).width(), 4500 - 240);
+    const QRectF icon = panel->twipsRect(panel->imgIcon);
+    EXPECT_DOUBLE_EQ(4500 - icon.right(), 120);
+}
+
+TEST_F(SumletPanelTest, AutoHideKeepsTheActivePanelAndHidesWhenAnotherWindowIsActive)
+{
+    start();
+    showPanel();
+    EXPECT_TRUE(extras->autoHideClockRunning());
+    extras->autoHideTick();
+    EXPECT_TRUE(panel->isVisible());
+
+    // Another window that is not one of the tool's own takes the focus.
+    QWidget other;
+    other.setWindowTitle("Another program");
+    other.resize(200, 100);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    extras->autoHideTick();
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_FALSE(extras->autoHideClockRunning()) << "no ticks while the panel is hidden";
+
+    // Switched off, the check leaves the panel alone.
+    extras->menu().mnuAutoHide->trigger();
+    EXPECT_EQ(stored("General", "Auto Hide"), "False");
+    showPanel();
+    EXPECT_FALSE(extras->autoHideClockRunning());
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    extras->autoHideTick();
+    EXPECT_TRUE(panel->isVisible());
+    extras->menu().mnuAutoHide->trigger();
+    EXPECT_EQ(stored("General", "Auto Hide"), "True");
+}
+
+TEST_F(SumletPanelTest, ShowingAVisiblePanelChangesNothing)
+{
+    start();
+    showPanel();
+    panel->move(panel->pos() + QPoint(40, 40));
+    const QPoint moved = panel->pos();
+    QCursor::setPos(5, 5);
+    extras->ShowQueryForm();
+    EXPECT_EQ(panel->pos(), moved);
+}
+
+TEST_F(SumletPanelTest, ExitAsksAndNoKeepsEverything)
+{
+    start();
+    bool ended = false;
+    extras->endProgram = [&] { ended = true; };
+    setMessageResponder([this](const MessageRequest &request) {
+        messages.push_back(request);
+        return MessageAnswer::No;
+    });
+    extras->Exit();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "Are you sure that you want to exit Sumlet?");
+    EXPECT_EQ(messages[0].icon, MessageIcon::Question);
+    EXPECT_EQ(messages[0].buttons, MessageButtons::YesNo);
+    EXPECT_FALSE(ended);
+
+    setMessageResponder([](const MessageRequest &) { return MessageAnswer::Yes; });
+    extras->Exit();
+    EXPECT_TRUE(ended);
+}
+
+} // namespace
