@@ -1,6 +1,7 @@
 #include "CalendarPanel.h"
 
 #include "Clock.h"
+#include "CompactComboStyle.h"
 #include "DateletTool.h"
 #include "Extras.h"
 #include "MonthLayout.h"
@@ -70,6 +71,9 @@ CalendarPanel::CalendarPanel(Extras &extras, DateletTool &tool)
     cmbYear = new QComboBox(this);
     cmbYear->setObjectName(QStringLiteral("cmbYear"));
     cmbYear->setMaxVisibleItems(12);
+    auto *comboStyle = new CompactComboStyle(this);
+    cmbMonth->setStyle(comboStyle);
+    cmbYear->setStyle(comboStyle);
 
     const char *captions[2] = {"<", ">"};
     const char *tips[2] = {"Previous month", "Next month"};

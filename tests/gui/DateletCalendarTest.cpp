@@ -1,0 +1,348 @@
+// The calendar's panel in-process: the real tool, menu, panel and settings file, driven
+// with real mouse clicks and key presses on a virtual display.
+#include "CalendarPanel.h"
+#include "Clock.h"
+#include "DateletTool.h"
+#include "Extras.h"
+#include "MonthLayout.h"
+#include "SettingsStore.h"
+#include "Shape.h"
+#include "platform/MessageBox.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+const QString General = QStringLiteral("General");
+const QString FirstDayOfWeek = QStringLiteral("First Day Of Week");
+
+class DateletCalendar : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        store.RemoveSetting(General);
+        today = QDate(2026, 3, 18); // a Wednesday; 1 March 2026 is a Sunday
+        Clock::setOverride([this] { return today; });
+        setMessageResponder([this](const MessageRequest &request) {
+            messages.push_back(request);
+            return MessageAnswer::Ok;
+        });
+    }
+
+    void TearDown() override
+    {
+        delete panel;
+        extras.reset();
+        tool.reset();
+        Clock::setOverride(nullptr);
+        setMessageResponder(nullptr);
+    }
+
+    // Starts the tool as the program does: the hidden window's load, then the panel's.
+    void start()
+    {
+        tool = std::make_unique<DateletTool>();
+        extras = std::make_unique<Extras>(*tool);
+        extras->load();
+        panel = static_cast<CalendarPanel *>(tool->createPanel(*extras));
+        extras->setPanel(panel);
+    }
+
+    void open()
+    {
+        extras->ShowQueryForm();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+    }
+
+    void select(int year, int month)
+    {
+        panel->cmbYear->setCurrentIndex(year - 1900);
+        panel->cmbMonth->setCurrentIndex(month - 1);
+    }
+
+    QDate shown() const
+    {
+        return QDate(1900 + panel->cmbYear->currentIndex(), panel->cmbMonth->currentIndex() + 1, 1);
+    }
+
+    // The day numbers of the 42 cells, 0 where a cell is hidden.
+    std::vector<int> cells() const
+    {
+        std::vector<int> days;
+        for (const QLabel *cell : panel->lblDay)
+            days.push_back(cell->isHidden() ? 0 : cell->text().toInt());
+        return days;
+    }
+
+    int cellOf(int day) const
+    {
+        for (int k = 0; k < 42; ++k)
+            if (!panel->lblDay[k]->isHidden() && panel->lblDay[k]->text().toInt() == day)
+                return k;
+        return -1;
+    }
+
+    // Marks the grid so a test can see whether anything redrew it.
+    void markGrid()
+    {
+        panel->lblWeekday[0]->setText(QStringLiteral("mark"));
+        panel->lblDay[20]->setText(QStringLiteral("mark"));
+    }
+    bool gridStillMarked() const
+    {
+        return panel->lblWeekday[0]->text() == QStringLiteral("mark") && panel->lblDay[20]->text() == QStringLiteral("mark");
+    }
+
+    void click(QWidget *widget) { QTest::mouseClick(widget, Qt::LeftButton); }
+
+    SettingsStore store{QStringLiteral("Datelet")};
+    QDate today;
+    std::vector<MessageRequest> messages;
+    std::unique_ptr<DateletTool> tool;
+    std::unique_ptr<Extras> extras;
+    CalendarPanel *panel = nullptr;
+};
+
+TEST_F(DateletCalendar, OpensOnTodaysMonthWithTheRingRoundToday)
+{
+    start();
+    open();
+    EXPECT_EQ(shown(), QDate(2026, 3, 1));
+    EXPECT_EQ(panel->windowTitle(), "Datelet");
+    EXPECT_EQ(panel->lblTitle->text(), "Datelet");
+    EXPECT_EQ(panel->cmbMonth->count(), 12);
+    EXPECT_EQ(panel->cmbYear->count(), 201);
+    EXPECT_EQ(panel->cmbYear->itemText(200), "2100");
+    EXPECT_EQ(panel->cmdNext[0]->toolTip(), "Previous month");
+    EXPECT_EQ(panel->cmdNext[1]->toolTip(), "Next month");
+    // The buttons' tops are centred in the band above the calendar: (480 - 315) \ 2 = 82.
+    EXPECT_EQ(panel->cmdNext[0]->y(), panel->metrics().toPixelsY(82));
+    EXPECT_TRUE(messages.empty());
+
+    // Monday first by default: 1 March 2026, a Sunday, sits in the last column.
+    const QLocale locale;
+    EXPECT_EQ(panel->lblWeekday[0]->text(), locale.standaloneDayName(1, QLocale::ShortFormat));
+    EXPECT_EQ(panel->lblWeekday[0]->toolTip(), locale.standaloneDayName(1, QLocale::LongFormat));
+    EXPECT_TRUE(tool->mnuFirstWeekday[2]->isChecked());
+    const std::vector<int> days = cells();
+    for (int k = 0; k < 42; ++k)
+        EXPECT_EQ(days[k], k >= 6 && k <= 36 ? k - 5 : 0) << "cell " << k;
+    EXPECT_EQ(panel->lblDay[6]->toolTip(), locale.toString(QDate(2026, 3, 1), QLocale::LongFormat));
+
+    const int k = cellOf(18);
+    ASSERT_EQ(k, 23);
+    ASSERT_TRUE(panel->shpToday->isVisible());
+    const QRect cell = panel->lblDay[k]->geometry();
+    EXPECT_EQ(panel->shpToday->pos(), QPoint(cell.x() + panel->metrics().toPixelsX(60), cell.y()));
+}
+
+TEST_F(DateletCalendar, PreviousAndNextCrossYearsAndStopAtTheEndsOfTheRange)
+{
+    start();
+    open();
+    select(2001, 12);
+    click(panel->cmdNext[1]);
+    EXPECT_EQ(shown(), QDate(2002, 1, 1));
+    EXPECT_EQ(panel->cmbYear->currentText(), "2002");
+    EXPECT_EQ(cells()[1], 1); // 1 January 2002 was a Tuesday
+    click(panel->cmdNext[0]);
+    EXPECT_EQ(shown(), QDate(2001, 12, 1));
+    EXPECT_EQ(cells()[5], 1); // 1 December 2001 was a Saturday
+
+    select(2100, 12);
+    markGrid();
+    click(panel->cmdNext[1]);
+    EXPECT_EQ(shown(), QDate(2100, 12, 1));
+    EXPECT_TRUE(gridStillMarked());
+
+    select(1900, 1);
+    markGrid();
+    click(panel->cmdNext[0]);
+    EXPECT_EQ(shown(), QDate(1900, 1, 1));
+    EXPECT_TRUE(gridStillMarked());
+    click(panel->cmdNext[1]);
+    EXPECT_EQ(shown(), QDate(1900, 2, 1));
+}
+
+TEST_F(DateletCalendar, ChoosingInEitherListRedrawsAndKeepsTheOtherList)
+{
+    start();
+    open();
+    select(2000, 1);
+    // The month list by keyboard, as a user steps through it.
+    panel->cmbMonth->setFocus();
+    QTest::keyClick(panel->cmbMonth, Qt::Key_Down);
+    EXPECT_EQ(shown(), QDate(2000, 2, 1));
+    EXPECT_EQ(cellOf(29), 29); // 1 February 2000 was a Tuesday: cell 1, leap day in cell 29
+    EXPECT_EQ(cells()[30], 0);
+
+    panel->cmbYear->setCurrentIndex(0);
+    EXPECT_EQ(shown(), QDate(1900, 2, 1));
+    EXPECT_EQ(cellOf(28), 30); // 1 February 1900, a Thursday: cell 3, no 29th
+    EXPECT_EQ(cellOf(29), -1);
+
+    panel->cmbYear->setCurrentIndex(200);
+    EXPECT_EQ(shown(), QDate(2100, 2, 1));
+    EXPECT_EQ(cellOf(1), 0);
+    EXPECT_EQ(cellOf(28), 27);
+    EXPECT_EQ(cellOf(29), -1);
+}
+
+TEST_F(DateletCalendar, FirstWeekdayShiftsHeadingsAndDaysAndIsStored)
+{
+    start();
+    open();
+    select(2000, 10);
+    EXPECT_EQ(cellOf(1), 6); // 1 October 2000, a Sunday, on a Monday week
+
+    tool->mnuFirstWeekday[1]->trigger(); // Sunday
+    EXPECT_EQ(tool->FirstWeekday, 1);
+    EXPECT_EQ(store.readRaw(General, FirstDayOfWeek), QStringLiteral("1"));
+    EXPECT_TRUE(tool->mnuFirstWeekday[1]->isChecked());
+    EXPECT_FALSE(tool->mnuFirstWeekday[2]->isChecked());
+    EXPECT_EQ(cellOf(1), 0);
+    EXPECT_EQ(cellOf(31), 30);
+
+    // Every day stays under its own weekday, whichever day starts the week.
+    const QLocale locale;
+    for (int first : {7, 4}) {
+        tool->mnuFirstWeekday[first]->trigger();
+        EXPECT_EQ(store.readRaw(General, FirstDayOfWeek), QString::number(first));
+        for (int k = 0; k < 42; ++k) {
+            if (panel->lblDay[k]->isHidden())
+                continue;
+            const QDate date(2000, 10, panel->lblDay[k]->text().toInt());
+            EXPECT_EQ(panel->lblWeekday[k % 7]->toolTip(), locale.standaloneDayName(date.dayOfWeek(), QLocale::LongFormat))
+                << "first weekday " << first << ", cell " << k;
+        }
+    }
+
+    // Choosing the item already checked saves and redraws nothing and keeps its mark.
+    store.RemoveSetting(General, FirstDayOfWeek);
+    markGrid();
+    tool->mnuFirstWeekday[4]->trigger();
+    EXPECT_TRUE(tool->mnuFirstWeekday[4]->isChecked());
+    EXPECT_FALSE(store.readRaw(General, FirstDayOfWeek).has_value());
+    EXPECT_TRUE(gridStillMarked());
+}
+
+TEST_F(DateletCalendar, StoredFirstWeekdayIsReadClampedAndCheckedAtStart)
+{
+    store.WriteSetting(General, FirstDayOfWeek, QStringLiteral("9"));
+    start();
+    EXPECT_EQ(tool->FirstWeekday, 7);
+    for (int i = 1; i <= 7; ++i) {
+        EXPECT_EQ(tool->mnuFirstWeekday[i]->isChecked(), i == 7);
+        EXPECT_EQ(tool->mnuFirstWeekday[i]->text(),
+                  QLocale().standaloneDayName(i == 1 ? 7 : i - 1, QLocale::LongFormat));
+    }
+    EXPECT_EQ(panel->lblWeekday[0]->toolTip(), QLocale().standaloneDayName(6, QLocale::LongFormat));
+    EXPECT_EQ(cellOf(1), 1); // 1 March 2026, a Sunday, on a Saturday week
+}
+
+TEST_F(DateletCalendar, MenuModesShowTheCalendarsItemsOnlyOnThePanel)
+{
+    start();
+    extras->SetMenuMode(false);
+    EXPECT_EQ(extras->menu().visibleCaptions().mid(0, 3),
+              (QStringList{"Go to today's date", "First day of the week", "-"}));
+    EXPECT_EQ(extras->menu().visibleCaptions().last(), "Close");
+    extras->SetMenuMode(true);
+    EXPECT_EQ(extras->menu().visibleCaptions().mid(0, 2), (QStringList{"Open", "-"}));
+    EXPECT_EQ(extras->menu().visibleCaptions().last(), "Exit");
+}
+
+TEST_F(DateletCalendar, RingFollowsTodayOnlyInTheCurrentMonth)
+{
+    start();
+    open();
+    click(panel->cmdNext[1]);
+    EXPECT_FALSE(panel->shpToday->isVisible());
+
+    // Closing and reopening keeps the month on show.
+    extras->Close();
+    extras->ShowQueryForm();
+    EXPECT_EQ(shown(), QDate(2026, 4, 1));
+    EXPECT_FALSE(panel->shpToday->isVisible());
+
+    tool->mnuToday->trigger();
+    EXPECT_EQ(shown(), QDate(2026, 3, 1));
+    EXPECT_TRUE(panel->shpToday->isVisible());
+    EXPECT_EQ(panel->shpToday->y(), panel->lblDay[cellOf(18)]->y());
+
+    // After midnight, reopening the panel moves the ring to the new day.
+    extras->Close();
+    today = QDate(2026, 3, 23);
+    extras->ShowQueryForm();
+    const QRect cell = panel->lblDay[cellOf(23)]->geometry();
+    EXPECT_TRUE(panel->shpToday->isVisible());
+    EXPECT_EQ(panel->shpToday->pos(), QPoint(cell.x() + panel->metrics().toPixelsX(60), cell.y()));
+}
+
+TEST_F(DateletCalendar, TodayOutsideTheRangeIsReportedAndLeavesAnEmptyGrid)
+{
+    today = QDate(2101, 1, 5);
+    start();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].icon, MessageIcon::Information);
+    EXPECT_EQ(messages[0].caption, "Datelet");
+    EXPECT_EQ(messages[0].text, "Datelet can only show dates between the years 1900 and 2100.");
+    EXPECT_EQ(panel->cmbMonth->currentIndex(), -1);
+    EXPECT_EQ(panel->cmbYear->currentIndex(), -1);
+    open();
+    EXPECT_EQ(cells(), std::vector<int>(42, 0));
+    EXPECT_FALSE(panel->shpToday->isVisible());
+    click(panel->cmdNext[1]);
+    click(panel->cmdNext[0]);
+    EXPECT_EQ(panel->cmbMonth->currentIndex(), -1);
+
+    // Once a month is chosen the calendar works; going to today keeps it.
+    select(2100, 12);
+    EXPECT_EQ(cellOf(31), 32);
+    tool->mnuToday->trigger();
+    EXPECT_EQ(messages.size(), 2u);
+    EXPECT_EQ(shown(), QDate(2100, 12, 1));
+    EXPECT_EQ(cellOf(31), 32);
+}
+
+TEST_F(DateletCalendar, DaysAndHeadingsDragThePanelAndEscapeOnAChooserHidesIt)
+{
+    start();
+    open();
+    QLabel *day = panel->lblDay[cellOf(18)];
+    QTest::mousePress(day, Qt::LeftButton, Qt::NoModifier, QPoint(5, 4));
+    EXPECT_TRUE(panel->Dragging);
+    EXPECT_FLOAT_EQ(panel->GrabX, panel->metrics().toTwipsX(day->x() + 5));
+    EXPECT_FLOAT_EQ(panel->GrabY, panel->metrics().toTwipsY(day->y() + 4));
+    QTest::mouseRelease(day, Qt::LeftButton, Qt::NoModifier, QPoint(5, 4));
+    EXPECT_FALSE(panel->Dragging);
+
+    QTest::mousePress(panel->lblWeekday[3], Qt::LeftButton, Qt::ShiftModifier, QPoint(5, 4));
+    EXPECT_FALSE(panel->Dragging);
+    QTest::mouseRelease(panel->lblWeekday[3], Qt::LeftButton, Qt::ShiftModifier, QPoint(5, 4));
+
+    panel->cmbYear->setFocus();
+    QTest::keyClick(panel->cmbYear, Qt::Key_Escape);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(shown(), QDate(2026, 3, 1));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
