@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QChar>
+#include <QPointF>
+#include <QRect>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+// The character map's rules without any window: the code page, the grid's geometry and
+// hit test, the info text, the selection string and its click rules, the rows of an edge
+// resize and where the enlarged view goes. Lengths are pixels or twips as each says.
+namespace Charmap {
+
+// The grid shows the table rows 2 to 15 of 16 codes each: codes 32 to 255.
+constexpr int FirstCode = 32;
+constexpr int LastCode = 255;
+constexpr int Columns = 16;
+constexpr int MaxRows = 14;
+
+// A single-byte code (0 to 255) as text: Windows-1252, whose five unassigned codes
+// (129, 141, 143, 144, 157) become the C1 control characters of the same value.
+QChar charForCode(int code);
+// The single-byte code of a character, or nothing when the code page has none for it.
+std::optional<int> codeForChar(QChar ch);
+
+// Rounds to the nearest whole number, halves to the even neighbour.
+std::int64_t roundEven(double value);
+
+// The side of one square cell: (inner width - scroll-bar width, rounded) \ 16.
+int cellSizeFor(double innerWidthPixels, double scrollBarWidthPixels);
+
+// The largest scroll value for a number of visible rows; 0 disables the bar.
+int scrollMaximum(int visibleRows);
+
+// The code under a point of the grid's inner area (pixels); column and table row are each
+// held to 0..15, so points outside the grid give the nearest edge's codes.
+int codeAtPoint(double x, double y, int cellSize, int scrollValue);
+
+// The cell of a code in the grid's inner area, or nothing when its row is not on show.
+std::optional<QRect> cellRect(int code, int cellSize, int scrollValue, int visibleRows);
+
+// "A - character 065 (41h)": the hover text for a code.
+QString infoText(int code);
+
+// Whether the code's character occurs in the selection string.
+bool IsSelected(const QString &selection, int code);
+// Appends the code's character (add) or removes every occurrence of it.
+void SetCharSelected(QString &selection, bool add, int code);
+
+// A left press on the grid: the new selection string. Ctrl toggles the code; otherwise
+// the string becomes the code alone, or with Shift the run from the anchor (the first
+// character of the old string) to the code, in that direction. An anchor outside the
+// grid's codes (a typed character below 32 or without a single-byte code) counts as none.
+QString selectionAfterClick(const QString &selection, int code, bool shift, bool ctrl);
+
+// Rows for a wanted panel height during an edge resize, held to 1..14.
+int rowsForHeight(double wantedHeightTwips, double fixedHeightTwips, int cellSize, double twipsPerPixelY);
+// The panel's height, in whole twips, for a number of rows.
+double heightForRows(int rows, double fixedHeightTwips, int cellSize, double twipsPerPixelY);
+
+// The top of a control centred in the band below the grid box (twips).
+double bandTop(double boxTop, double boxHeight, double panelInnerHeight, double controlHeight);
+
+// Where a hidden enlarged view comes up (twips): left of the panel, or right of it when
+// there is no room; top with the panel's top, held inside the screen's height.
+QPointF charViewPosition(double panelLeft, double panelTop, double panelWidth, double viewWidth, double viewHeight,
+                         double screenHeight);
+
+// The entry of a font list to preselect for a font name: the first that equals it in
+// capitals, else the first entry; -1 for an empty list.
+int preselectIndex(const QStringList &fonts, const QString &name);
+
+} // namespace Charmap

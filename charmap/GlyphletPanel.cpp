@@ -1,0 +1,379 @@
+#include "GlyphletPanel.h"
+
+#include "CharGrid.h"
+#include "CharView.h"
+#include "CharmapCore.h"
+#include "Extras.h"
+#include "FontDlg.h"
+#include "Tool.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+
+namespace {
+
+// The layout, in twips from the panel's top-left corner.
+constexpr double PanelWidth = 4815;
+constexpr double PanelHeightBeforeLoad = 4305;
+constexpr double Margin = 120;
+constexpr double GridTop = 480;
+constexpr double GridWidth = 4560;
+constexpr double GridHeightBeforeLoad = 3375;
+constexpr double ScrollLeft = 4320; // from the grid's inner left edge
+constexpr double ScrollWidth = 210;
+constexpr double InfoWidth = 1965;
+constexpr double InfoHeight = 210;
+constexpr double EdgeBand = 100;
+constexpr double ViewSide = 855;
+
+struct BandControl {
+    double left, width, height;
+};
+constexpr BandControl FontButton{120, 735, 255};
+constexpr BandControl SelLabel{1020, 1845, 210};
+constexpr BandControl SelBox{2940, 1695, 285};
+
+QFont arial(double points, bool bold = false)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+} // namespace
+
+GlyphletPanel::GlyphletPanel(Extras &extras)
+    : QueryForm(extras)
+{
+    const ScreenMetrics m = metrics();
+    listFonts = [] { return QFontDatabase::families(); };
+
+    setWindowTitle(extras.title());
+    resizeTwips(PanelWidth, PanelHeightBeforeLoad);
+
+    lblTitle = new QLabel(windowTitle(), this);
+    lblTitle->setFont(arial(9, true));
+    lblTitle->setTextFormat(Qt::PlainText);
+    lblTitle->adjustSize();
+    lblTitle->move(m.toPixelsX(Margin), m.toPixelsY(Margin));
+
+    picChars = new CharGrid(this);
+    placeTwips(picChars, Margin, GridTop, GridWidth, GridHeightBeforeLoad);
+    vscMain = new QScrollBar(Qt::Vertical, picChars);
+    vscMain->setFocusPolicy(Qt::StrongFocus);
+    // Moves over the bar are its own, not the grid's.
+    vscMain->setAttribute(Qt::WA_NoMousePropagation);
+
+    // The icon sits right-aligned over the grid, centred in the band above it.
+    imgIcon = new QLabel(this);
+    const double iconWidth = 16 * m.twipsPerPixelX;
+    const double iconHeight = 16 * m.twipsPerPixelY;
+    const double iconLeft = Margin + GridWidth - iconWidth;
+    const double iconTop = static_cast<double>(Charmap::roundEven(GridTop - iconHeight) / 2);
+    placeTwips(imgIcon, iconLeft, iconTop, iconWidth, iconHeight);
+    imgIcon->setPixmap(extras.tool().icon().pixmap(16, 16));
+    imgIcon->setToolTip(windowTitle());
+    setIconWidget(imgIcon);
+
+    // The gap between the info text and the icon equals the title's left margin.
+    lblInfo = new QLabel(this);
+    lblInfo->setFont(arial(8.25));
+    lblInfo->setTextFormat(Qt::PlainText);
+    lblInfo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    placeTwips(lblInfo, iconLeft - Margin - InfoWidth, Margin, InfoWidth, InfoHeight);
+    lblInfo->setText(Charmap::infoText('A'));
+
+    cmdFont = new QPushButton(QStringLiteral("Font..."), this);
+    cmdFont->setAutoDefault(false);
+    lblSel = new QLabel(QStringLiteral("Selected characters:"), this);
+    lblSel->setFont(arial(8.25));
+    lblSel->setTextFormat(Qt::PlainText);
+    lblSel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    txtSel = new QLineEdit(this);
+    // Its moves go on to the panel; its keys stay its own.
+    txtSel->setMouseTracking(true);
+    txtSel->installEventFilter(this);
+
+    setTabOrder(cmdFont, picChars);
+    setTabOrder(picChars, vscMain);
+    setTabOrder(vscMain, txtSel);
+
+    charView = new CharView();
+    charView->resize(m.toPixelsX(ViewSide), m.toPixelsY(ViewSide));
+
+    connect(picChars, &CharGrid::pressed, this, &GlyphletPanel::gridPressed);
+    connect(picChars, &CharGrid::moved, this, &GlyphletPanel::gridMoved);
+    connect(picChars, &CharGrid::doubleClicked, this, [this](Qt::MouseButton button) {
+        if (button == Qt::LeftButton)
+            CopySelection();
+    });
+    connect(cmdFont, &QPushButton::clicked, this, &GlyphletPanel::openFontDialog);
+    connect(vscMain, &QScrollBar::valueChanged, this, &GlyphletPanel::RedrawGrid);
+    connect(txtSel, &QLineEdit::textChanged, this, &GlyphletPanel::RedrawGrid);
+
+    ApplyFont(extras.settings().ReadStringSetting("General", "Font", "Arial", 255, false));
+    const QSize inner = picChars->innerSize();
+    CellSize = Charmap::cellSizeFor(inner.width(), m.toPixelsX(ScrollWidth));
+    VisibleRows = 8;
+    vscMain->setValue(6);
+    measureFixedHeight();
+    resizeTwips(PanelWidth, Charmap::heightForRows(VisibleRows, FixedHeight, CellSize, m.twipsPerPixelY));
+    layoutPanel();
+}
+
+GlyphletPanel::~GlyphletPanel()
+{
+    delete charView;
+}
+
+QString GlyphletPanel::selection() const
+{
+    return txtSel->text();
+}
+
+QString GlyphletPanel::fontName() const
+{
+    return QFontInfo(picChars->font()).family();
+}
+
+double GlyphletPanel::innerGridHeightTwips() const
+{
+    return picChars->contentsRect().height() * metrics().twipsPerPixelY;
+}
+
+void GlyphletPanel::measureFixedHeight()
+{
+    FixedHeight = static_cast<float>(heightTwips() - innerGridHeightTwips());
+}
+
+void GlyphletPanel::layoutPanel()
+{
+    const ScreenMetrics m = metrics();
+    const int frame = picChars->frameWidth();
+    const int innerHeight = VisibleRows * CellSize;
+    picChars->setGeometry(m.toPixelsX(Margin), m.toPixelsY(GridTop), m.toPixelsX(GridWidth), innerHeight + 2 * frame);
+
+    vscMain->setGeometry(frame + m.toPixelsX(ScrollLeft), frame, m.toPixelsX(ScrollWidth), innerHeight);
+    const int maximum = Charmap::scrollMaximum(VisibleRows);
+    vscMain->setSingleStep(1);
+    vscMain->setPageStep(VisibleRows);
+    vscMain->setMaximum(maximum); // a value above it comes down, which redraws
+    vscMain->setEnabled(maximum > 0);
+
+    const double gridHeight = twipsRect(picChars).height();
+    const auto placeInBand = [&](QWidget *control, const BandControl &c) {
+        placeTwips(control, c.left, Charmap::bandTop(GridTop, gridHeight, heightTwips(), c.height), c.width, c.height);
+    };
+    placeInBand(cmdFont, FontButton);
+    placeInBand(lblSel, SelLabel);
+    placeInBand(txtSel, SelBox);
+    RedrawGrid();
+}
+
+void GlyphletPanel::resizeEvent(QResizeEvent *event)
+{
+    QueryForm::resizeEvent(event);
+    if (CellSize > 0)
+        layoutPanel();
+}
+
+void GlyphletPanel::RedrawGrid()
+{
+    if (CellSize <= 0)
+        return;
+    const QSize inner = picChars->innerSize();
+    QPixmap &picture = picChars->picture();
+    if (picture.size() != inner)
+        picture = QPixmap(inner.expandedTo(QSize(1, 1)));
+    const QPalette colours = picChars->palette();
+    picture.fill(colours.color(QPalette::Active, QPalette::Base));
+    {
+        QPainter painter(&picture);
+        painter.setFont(picChars->font());
+        const QString selected = selection();
+        const int scroll = vscMain->value();
+        for (int code = Charmap::FirstCode; code <= Charmap::LastCode; ++code) {
+            const std::optional<QRect> cell = Charmap::cellRect(code, CellSize, scroll, VisibleRows);
+            if (!cell)
+                continue;
+            if (Charmap::IsSelected(selected, code)) {
+                painter.fillRect(*cell, colours.color(QPalette::Active, QPalette::Highlight));
+                painter.setPen(colours.color(QPalette::Active, QPalette::HighlightedText));
+            } else {
+                painter.setPen(colours.color(QPalette::Active, QPalette::Text));
+            }
+            // No mnemonic processing: "&" is drawn as itself.
+            painter.drawText(*cell, Qt::AlignCenter | Qt::TextSingleLine, QString(Charmap::charForCode(code)));
+        }
+    }
+    picChars->update();
+}
+
+int GlyphletPanel::CodeAtPoint(double x, double y) const
+{
+    return Charmap::codeAtPoint(x, y, CellSize, vscMain->value());
+}
+
+void GlyphletPanel::ShowCharInfo(int code)
+{
+    if (code == LastShownCode && charView->isVisible())
+        return;
+    updateCharView(code);
+    lblInfo->setText(Charmap::infoText(code));
+    if (lblInfo->isVisible())
+        lblInfo->repaint();
+    LastShownCode = code;
+}
+
+void GlyphletPanel::updateCharView(int code)
+{
+    const ScreenMetrics m = metrics();
+    if (!charView->isVisible()) {
+        const QPointF at = Charmap::charViewPosition(leftTwips(), topTwips(), widthTwips(), ViewSide, ViewSide,
+                                                     m.heightTwips());
+        charView->move(m.toPixelsX(at.x()), m.toPixelsY(at.y()));
+    }
+    charView->drawCharacter(Charmap::charForCode(code));
+    if (charView->isVisible())
+        charView->update();
+    else
+        charView->show(); // shown without activation: the panel stays the active window
+}
+
+void GlyphletPanel::hideCharView()
+{
+    charView->hide();
+}
+
+void GlyphletPanel::ApplyFont(const QString &name)
+{
+    QFont gridFont = picChars->font();
+    gridFont.setFamily(name);
+    gridFont.setPointSizeF(9);
+    picChars->setFont(gridFont);
+
+    QFont viewFont = charView->font();
+    viewFont.setPointSizeF(30);
+    viewFont.setFamily(name);
+    charView->setFont(viewFont);
+
+    QFont selFont = txtSel->font();
+    selFont.setPointSizeF(8);
+    selFont.setFamily(name);
+    txtSel->setFont(selFont);
+
+    placeTwips(txtSel, SelBox.left,
+               Charmap::bandTop(GridTop, twipsRect(picChars).height(), heightTwips(), SelBox.height), SelBox.width,
+               SelBox.height);
+}
+
+void GlyphletPanel::CopySelection()
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (!clipboard)
+        return;
+    clipboard->clear();
+    clipboard->setText(selection());
+}
+
+void GlyphletPanel::openFontDialog()
+{
+    hideCharView();
+    FontDlg dialog(metrics(), this);
+    if (!dialog.load(listFonts ? listFonts() : QStringList(), fontName())) {
+        m_extras.message(MessageIcon::Error, QStringLiteral("Error loading list of fonts."));
+        return;
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    ApplyFont(dialog.chosenFont());
+    m_extras.settings().WriteSetting("General", "Font", fontName());
+    RedrawGrid();
+}
+
+void GlyphletPanel::gridPressed(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPointF inner)
+{
+    if (buttons & Qt::RightButton) {
+        m_extras.popupMenu(false);
+        return;
+    }
+    const int code = CodeAtPoint(inner.x(), inner.y());
+    if (!(buttons & Qt::LeftButton))
+        return;
+    const QString next = Charmap::selectionAfterClick(selection(), code, modifiers & Qt::ShiftModifier,
+                                                      modifiers & Qt::ControlModifier);
+    txtSel->setText(next); // its change redraws the highlights
+}
+
+void GlyphletPanel::gridMoved(QPointF inner)
+{
+    ShowCharInfo(CodeAtPoint(inner.x(), inner.y()));
+    unsetCursor();
+}
+
+bool GlyphletPanel::edgeTest(QPointF twips)
+{
+    if (twips.y() < EdgeBand) {
+        ResizeEdge = 4;
+        ResizeAnchor = static_cast<float>(topTwips() + heightTwips());
+    } else if (twips.y() >= heightTwips() - EdgeBand) {
+        ResizeEdge = 8;
+        ResizeAnchor = static_cast<float>(topTwips());
+    } else {
+        return false;
+    }
+    measureFixedHeight();
+    return true;
+}
+
+void GlyphletPanel::UpdateEdgeCursor(QPointF twips)
+{
+    if (twips.y() < EdgeBand || twips.y() >= heightTwips() - EdgeBand)
+        setCursor(Qt::SizeVerCursor);
+    else
+        unsetCursor();
+}
+
+void GlyphletPanel::resizeStep(QPointF pointerTwips)
+{
+    const ScreenMetrics m = metrics();
+    const double wanted = ResizeEdge == 4 ? ResizeAnchor - pointerTwips.y() : pointerTwips.y() - ResizeAnchor;
+    VisibleRows = Charmap::rowsForHeight(wanted, FixedHeight, CellSize, m.twipsPerPixelY);
+    const double height = Charmap::heightForRows(VisibleRows, FixedHeight, CellSize, m.twipsPerPixelY);
+    const double top = ResizeEdge == 4 ? ResizeAnchor - height : topTwips();
+    const QRect wantedGeometry(x(), m.toPixelsY(top), width(), m.toPixelsY(height));
+    if (wantedGeometry == geometry())
+        return;
+    setGeometry(wantedGeometry);
+    if (!isVisible())
+        layoutPanel(); // a hidden window gets its resize event only when shown
+}
+
+void GlyphletPanel::afterPanelMouseMove()
+{
+    lblInfo->setText(QString());
+    hideCharView();
+}
+
+bool GlyphletPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == txtSel) {
+        if (event->type() == QEvent::MouseMove) {
+            const auto *move = static_cast<QMouseEvent *>(event);
+            const QPointF at = txtSel->mapTo(this, move->position());
+            panelMouseMove({metrics().toTwipsX(at.x()), metrics().toTwipsY(at.y())});
+        } else if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+            return true; // the text box keeps its keys: Escape here does not hide the panel
+        }
+    }
+    return QueryForm::eventFilter(watched, event);
+}

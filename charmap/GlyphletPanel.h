@@ -1,0 +1,73 @@
+#pragma once
+
+#include "QueryForm.h"
+
+#include <QStringList>
+
+#include <functional>
+
+class CharGrid;
+class CharView;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollBar;
+
+// The character map's panel: a 16-column grid of the codes 32 to 255 in the chosen font,
+// scrolled by rows, with the hover text, the selection string and the font button. Its
+// top and bottom edges resize it in whole rows.
+class GlyphletPanel : public QueryForm {
+    Q_OBJECT
+public:
+    explicit GlyphletPanel(Extras &extras);
+    ~GlyphletPanel() override;
+
+    QLabel *lblTitle;
+    QLabel *imgIcon;
+    QLabel *lblInfo;
+    CharGrid *picChars;
+    QScrollBar *vscMain;
+    QPushButton *cmdFont;
+    QLabel *lblSel;
+    QLineEdit *txtSel;
+    CharView *charView;
+
+    int CellSize = 0;
+    int VisibleRows = 8;
+    float FixedHeight = 0;
+    int LastShownCode = 0;
+
+    // The selection string: whatever txtSel holds.
+    QString selection() const;
+    // The grid's font name as the platform resolved it.
+    QString fontName() const;
+
+    void RedrawGrid();
+    int CodeAtPoint(double x, double y) const;
+    void ShowCharInfo(int code);
+    void ApplyFont(const QString &name);
+    void CopySelection();
+    // Hides the enlarged view, then lets the user choose a font; OK applies and stores it.
+    void openFontDialog();
+    void hideCharView();
+
+    // Where the font dialog gets its list; tests replace it.
+    std::function<QStringList()> listFonts;
+
+protected:
+    bool hasEdgeResize() const override { return true; }
+    bool edgeTest(QPointF twips) override;
+    void UpdateEdgeCursor(QPointF twips) override;
+    void resizeStep(QPointF pointerTwips) override;
+    void afterPanelMouseMove() override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void layoutPanel();
+    void gridPressed(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPointF inner);
+    void gridMoved(QPointF inner);
+    void updateCharView(int code);
+    double innerGridHeightTwips() const;
+    void measureFixedHeight();
+};

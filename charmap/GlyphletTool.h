@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Tool.h"
+
+
+class GlyphletPanel;
+class QAction;
+
+// The character map: the codes 32 to 255 of a chosen font, picked into a selection string
+// and copied to the clipboard.
+class GlyphletTool : public Tool {
+public:
+    GlyphletTool();
+
+    QString title() const override { return QStringLiteral("Glyphlet"); }
+    QIcon icon() const override;
+    QString openCaption() const override { return QStringLiteral("Open"); }
+    QString splashHint() const override
+    {
+        return QStringLiteral("Click on the icon the the Start Bar to open Glyphlet");
+    }
+
+    void addMenuItems(MainMenu &menu, Extras &extras) override;
+    QueryForm *createPanel(Extras &extras) override;
+    void SetMenuMode(bool trayMode) override;
+    void focusAfterShow() override;
+    void hideCompanionWindows() override;
+    bool hotKeyDialogIsModal() const override { return true; }
+
+    GlyphletPanel *panel() const { return m_panel; }
+
+    QAction *mnuCopy = nullptr;
+    QAction *mnuFont = nullptr;
+
+private:
+    GlyphletPanel *m_panel = nullptr; // lives until the program ends
+};
