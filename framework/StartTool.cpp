@@ -1,8 +1,12 @@
 #include "StartTool.h"
 
+#include "AboutBox.h"
 #include "Extras.h"
+#include "HelpForm.h"
+#include "HotKeyModule.h"
 #include "QueryForm.h"
 #include "SingleInstance.h"
+#include "SplashScreen.h"
 #include "Tool.h"
 
 #include <QApplication>
@@ -20,6 +24,13 @@ int StartTool(Tool &tool)
     extras.load();
     QueryForm *panel = tool.createPanel(extras);
     extras.setPanel(panel);
+    HotKeyModule hotKey(extras);
+    extras.hotKeyCommand = [&hotKey] { hotKey.ShowHotKeyDlg(); };
+    extras.removeHotKey = [&hotKey] { hotKey.RemoveHotKey(); };
+    hotKey.SetUpHotKey();
+    extras.helpCommand = [&extras] { HelpForm::open(extras); };
+    extras.aboutCommand = [&extras] { AboutBox::open(extras); };
     extras.addIcon();
+    SplashScreen::show(extras);
     return QApplication::exec();
 }

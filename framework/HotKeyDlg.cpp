@@ -1,0 +1,134 @@
+#include "HotKeyDlg.h"
+
+#include "Extras.h"
+#include "HotKeyModule.h"
+#include "QueryForm.h"
+#include "ToolWindows.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+// The dialog's size in twips.
+constexpr double dialogWidth = 4455;
+constexpr double dialogHeight = 4185;
+} // namespace
+
+HotKeyDlg::HotKeyDlg(HotKeyModule &module, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    , m_module(module)
+    , m_metrics(ScreenMetrics::current())
+{
+    setWindowTitle(QStringLiteral("Hot Key Setup"));
+    setObjectName(QStringLiteral("HotKeyDlg"));
+    // A fixed border: the layout's size is the inside of the window, so that its 120-twip
+    // margins all round hold.
+    setFixedSize(m_metrics.toPixelsX(dialogWidth), m_metrics.toPixelsY(dialogHeight));
+
+    lblInfo = new QLabel(this);
+    lblInfo->setObjectName(QStringLiteral("lblInfo"));
+    lblInfo->setTextFormat(Qt::PlainText);
+    lblInfo->setWordWrap(true);
+    lblInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    place(lblInfo, 120, 120, 3615, 615);
+
+    imgIcon = new QLabel(this);
+    imgIcon->setObjectName(QStringLiteral("imgIcon"));
+    imgIcon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    chkUseHotKey = new QCheckBox(this);
+    chkUseHotKey->setObjectName(QStringLiteral("chkUseHotKey"));
+    place(chkUseHotKey, 240, 960, 3975, 255);
+
+    fraKey = new QGroupBox(QStringLiteral("Key"), this);
+    fraKey->setObjectName(QStringLiteral("fraKey"));
+    place(fraKey, 120, 1440, 4215, 2055);
+
+    lstKeys = new QListWidget(fraKey);
+    lstKeys->setObjectName(QStringLiteral("lstKeys"));
+    lstKeys->setToolTip(QStringLiteral("Key to use as a hot key"));
+    lstKeys->setSelectionMode(QAbstractItemView::SingleSelection);
+    place(lstKeys, 240, 360, 1695, 1425);
+
+    const char *const modifierCaptions[] = {"With Alt key", "With Control key", "With Shift key", "With Windows key"};
+    for (int i = 0; i < 4; ++i) {
+        chkModifier[i] = new QCheckBox(QString::fromLatin1(modifierCaptions[i]), fraKey);
+        chkModifier[i]->setObjectName(QStringLiteral("chkModifier(%1)").arg(i));
+        place(chkModifier[i], 2280, 360 + 360 * i, 1695, 255);
+    }
+
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setDefault(true);
+    cmdOK->setAutoDefault(true);
+    place(cmdOK, 960, 3720, 1215, 375);
+
+    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel->setAutoDefault(false);
+    place(cmdCancel, 2280, 3720, 1215, 375);
+
+    // QDialog closes on Escape through reject(), which is what Cancel does.
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmdOK, &QPushButton::clicked, this, &HotKeyDlg::cmdOKClick);
+    connect(chkUseHotKey, &QCheckBox::clicked, this, [this] { m_module.EnableKeyControls(*this); });
+
+    load();
+
+    // Centred on the screen.
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    }
+    ToolWindows::add(this);
+}
+
+void HotKeyDlg::place(QWidget *control, double left, double top, double width, double height) const
+{
+    control->setGeometry(m_metrics.toPixelsX(left), m_metrics.toPixelsY(top), m_metrics.toPixelsX(width),
+                         m_metrics.toPixelsY(height));
+}
+
+QRectF HotKeyDlg::twipsRect(const QWidget *control) const
+{
+    const QRect r = control->geometry();
+    return {m_metrics.toTwipsX(r.x()), m_metrics.toTwipsY(r.y()), m_metrics.toTwipsX(r.width()),
+            m_metrics.toTwipsY(r.height())};
+}
+
+void HotKeyDlg::load()
+{
+    const QString &title = m_module.extras().title();
+    lblInfo->setText(QStringLiteral("Using this dialog box, you can set up a 'hot key' that allows you to display ") +
+                     title + QStringLiteral(" with just a single keystroke."));
+    chkUseHotKey->setText(QStringLiteral("Use a hot key for ") + title);
+
+    // The icon's right margin equals the label's left margin.
+    const double iconWidth = 480;
+    const double iconLeft = dialogWidth - 120 - iconWidth;
+    place(imgIcon, iconLeft, 120, iconWidth, 480);
+    imgIcon->setPixmap(QIcon(QStringLiteral(":/icons/hotkey.svg")).pixmap(imgIcon->size()));
+
+    chkUseHotKey->setChecked(m_module.HotKeyActive);
+    m_module.EnableKeyControls(*this);
+    m_module.FillKeyList(*lstKeys);
+    for (int i = 0; i < 4; ++i)
+        chkModifier[i]->setChecked((m_module.HotKeyModifiers & (1 << i)) != 0);
+}
+
+void HotKeyDlg::cmdOKClick()
+{
+    m_module.ApplyHotKeyChoice(chkUseHotKey->checkState() != Qt::Unchecked, lstKeys->currentRow(),
+                               chkModifier[0]->checkState() != Qt::Unchecked,
+                               chkModifier[1]->checkState() != Qt::Unchecked,
+                               chkModifier[2]->checkState() != Qt::Unchecked,
+                               chkModifier[3]->checkState() != Qt::Unchecked);
+    accept();
+}

@@ -1,0 +1,247 @@
+#include "HotKeyModule.h"
+
+#include "Extras.h"
+#include "HotKeyDlg.h"
+#include "QueryForm.h"
+#include "Tool.h"
+#include "platform/GlobalHotKey.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QListWidget>
+
+MessageTarget::MessageTarget(QObject *parent)
+    : QObject(parent)
+    , m_procedure(&MessageTarget::ownProc)
+{
+    setObjectName(QStringLiteral("picSubclass"));
+}
+
+std::int32_t MessageTarget::send(std::uint32_t message, std::uint32_t wParam, std::int32_t lParam)
+{
+    // A copy: the procedure may replace itself while it runs.
+    const WindowProc procedure = m_procedure;
+    return CallWindowProc(procedure, *this, message, wParam, lParam);
+}
+
+void MessageTarget::post(std::uint32_t message, std::uint32_t wParam, std::int32_t lParam)
+{
+    QMetaObject::invokeMethod(
+        this, [this, message, wParam, lParam] { send(message, wParam, lParam); }, Qt::QueuedConnection);
+}
+
+MessageTarget::WindowProc MessageTarget::setWindowProc(WindowProc procedure)
+{
+    WindowProc previous = std::move(m_procedure);
+    m_procedure = procedure ? std::move(procedure) : WindowProc(&MessageTarget::ownProc);
+    return previous;
+}
+
+std::int32_t CallWindowProc(const MessageTarget::WindowProc &procedure, MessageTarget &target, std::uint32_t message,
+                            std::uint32_t wParam, std::int32_t lParam)
+{
+    return procedure ? procedure(target, message, wParam, lParam) : 0;
+}
+
+QString KeyName(int code)
+{
+    if (code >= 65 && code <= 90)
+        return QStringLiteral("Letter ") + QChar(code);
+    if (code >= 48 && code <= 57)
+        return QStringLiteral("Number ") + QChar(code);
+    if (code >= 112 && code <= 127)
+        return QStringLiteral("F") + QString::number(code - 111);
+    switch (code) {
+    case 3: return QStringLiteral("Cancel");
+    case 8: return QStringLiteral("Backspace");
+    case 12: return QStringLiteral("Clear");
+    case 13: return QStringLiteral("Return");
+    case 19: return QStringLiteral("Pause");
+    case 33: return QStringLiteral("Page Up");
+    case 34: return QStringLiteral("Page Down");
+    case 35: return QStringLiteral("End");
+    case 36: return QStringLiteral("Home");
+    case 37: return QStringLiteral("Left Arrow");
+    case 38: return QStringLiteral("Up Arrow");
+    case 39: return QStringLiteral("Right Arrow");
+    case 40: return QStringLiteral("Down Arrow");
+    case 41: return QStringLiteral("Select");
+    case 42: return QStringLiteral("Print Screen");
+    case 43: return QStringLiteral("Execute");
+    case 44: return QStringLiteral("Snapshot");
+    case 45: return QStringLiteral("Insert");
+    case 46: return QStringLiteral("Delete");
+    case 47: return QStringLiteral("Help");
+    case 106: return QStringLiteral("Asterisk");
+    case 107: return QStringLiteral("Plus");
+    case 108: return QStringLiteral("Separator");
+    case 109: return QStringLiteral("Subtract");
+    case 110: return QStringLiteral("Point");
+    case 111: return QStringLiteral("Slash");
+    default: return QString();
+    }
+}
+
+QList<int> HotKeyListCodes()
+{
+    QList<int> codes;
+    for (int code = 1; code <= 255; ++code) {
+        if (!KeyName(code).isEmpty())
+            codes.append(code);
+    }
+    return codes;
+}
+
+int HotKeyListSelection(const QList<int> &codes, int hotKeyCode)
+{
+    for (int i = 0; i < codes.size(); ++i) {
+        if (codes[i] == hotKeyCode || (hotKeyCode == 0 && codes[i] == 65))
+            return i;
+    }
+    return -1;
+}
+
+HotKeyModule::HotKeyModule(Extras &extras, std::unique_ptr<GlobalHotKey> platform)
+    : m_extras(extras)
+    , m_platform(platform ? std::move(platform) : GlobalHotKey::create())
+{
+    connect(m_platform.get(), &GlobalHotKey::triggered, this, &HotKeyModule::keyPressed);
+}
+
+HotKeyModule::~HotKeyModule()
+{
+    if (m_dialog)
+        delete m_dialog.data();
+    RemoveHotKey();
+}
+
+void HotKeyModule::SetUpHotKey()
+{
+    const SettingsStore &settings = m_extras.settings();
+    bool used = settings.ReadBoolSetting("Hot Key", "Used", false);
+    HotKeyCode = static_cast<std::uint16_t>(settings.ReadIntSetting("Hot Key", "Code", 65, 0, 255));
+    HotKeyModifiers = static_cast<std::uint16_t>(settings.ReadIntSetting("Hot Key", "Shift", 0, 0, 15));
+    // A code that names no key (Tab, Escape, space...) cannot be a hot key; nothing is
+    // written back, so the stored choice stays as it was.
+    if (KeyName(HotKeyCode).isEmpty()) {
+        HotKeyCode = 65;
+        used = false;
+    }
+    if (used)
+        InstallHotKey();
+}
+
+void HotKeyModule::InstallHotKey()
+{
+    RemoveHotKey();
+    if (m_platform->registerHotKey(HotKeyCode, HotKeyModifiers)) {
+        PreviousWindowProc = picSubclass.setWindowProc(
+            [this](MessageTarget &target, std::uint32_t message, std::uint32_t wParam, std::int32_t lParam) {
+                return HotKeyWindowProc(target, message, wParam, lParam);
+            });
+        HotKeyActive = true;
+        return;
+    }
+    const QueryForm *panel = m_extras.panel();
+    m_extras.message(MessageIcon::Error,
+                     QStringLiteral("Sorry, the hot key for ") + m_extras.title() + QStringLiteral(" could not be set up."),
+                     MessageButtons::Ok, panel ? panel->windowTitle() : m_extras.title());
+}
+
+void HotKeyModule::RemoveHotKey()
+{
+    if (!HotKeyActive)
+        return;
+    m_platform->unregisterHotKey();
+    if (PreviousWindowProc)
+        picSubclass.setWindowProc(PreviousWindowProc);
+    HotKeyActive = false;
+}
+
+void HotKeyModule::FillKeyList(QListWidget &list)
+{
+    list.clear();
+    KeyListCodes = HotKeyListCodes();
+    for (int code : std::as_const(KeyListCodes))
+        list.addItem(KeyName(code));
+    const int selected = HotKeyListSelection(KeyListCodes, HotKeyCode);
+    if (selected >= 0)
+        list.setCurrentRow(selected);
+}
+
+void HotKeyModule::ApplyHotKeyChoice(bool use, int index, bool alt, bool control, bool shift, bool windows)
+{
+    // A list always has an entry selected; without one the key stays as it was.
+    if (index >= 0 && index < KeyListCodes.size())
+        HotKeyCode = static_cast<std::uint16_t>(KeyListCodes[index]);
+    HotKeyModifiers = static_cast<std::uint16_t>((alt ? HotKeyModifier::Alt : 0) | (control ? HotKeyModifier::Control : 0) |
+                                                 (shift ? HotKeyModifier::Shift : 0) |
+                                                 (windows ? HotKeyModifier::Windows : 0));
+    if (use)
+        InstallHotKey();
+    else
+        RemoveHotKey();
+    const SettingsStore &settings = m_extras.settings();
+    settings.WriteSetting("Hot Key", "Used", HotKeyActive ? QStringLiteral("True") : QStringLiteral("False"));
+    settings.WriteSetting("Hot Key", "Code", QString::number(HotKeyCode));
+    settings.WriteSetting("Hot Key", "Shift", QString::number(HotKeyModifiers));
+}
+
+std::int32_t HotKeyModule::HotKeyWindowProc(MessageTarget &target, std::uint32_t message, std::uint32_t wParam,
+                                            std::int32_t lParam)
+{
+    // Copied first: opening the panel may lead to a new install, which replaces it.
+    const MessageTarget::WindowProc previous = PreviousWindowProc;
+    if (message == WM_HOTKEY) {
+        const std::uint32_t keyTime = m_pendingKeyTime;
+        m_pendingKeyTime = 0;
+        QueryForm *panel = m_extras.panel();
+        const bool wasVisible = panel && panel->isVisible();
+        m_extras.ShowQueryForm();
+        // The key was pressed in another program: the newly shown panel is made the
+        // active window on behalf of that key press.
+        if (keyTime != 0 && !wasVisible && panel && panel->isVisible())
+            m_platform->activateWindow(panel, keyTime);
+    }
+    return CallWindowProc(previous, target, message, wParam, lParam);
+}
+
+void HotKeyModule::EnableKeyControls(HotKeyDlg &dialog)
+{
+    const bool enabled = dialog.chkUseHotKey->checkState() != Qt::Unchecked;
+    dialog.fraKey->setEnabled(enabled);
+    dialog.lstKeys->setEnabled(enabled);
+    for (QCheckBox *box : dialog.chkModifier)
+        box->setEnabled(enabled);
+}
+
+void HotKeyModule::ShowHotKeyDlg()
+{
+    if (m_dialog) {
+        m_dialog->show();
+        m_dialog->raise();
+        m_dialog->activateWindow();
+        return;
+    }
+    Tool &tool = m_extras.tool();
+    if (tool.hotKeyDialogIsModal()) {
+        tool.hideCompanionWindows();
+        HotKeyDlg dialog(*this);
+        m_dialog = &dialog;
+        dialog.exec();
+        return;
+    }
+    auto *dialog = new HotKeyDlg(*this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    m_dialog = dialog;
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+}
+
+void HotKeyModule::keyPressed(std::uint32_t keyTime)
+{
+    m_pendingKeyTime = keyTime;
+    // The message carries the modifiers in its low and the key in its high 16 bits.
+    picSubclass.post(WM_HOTKEY, 1, static_cast<std::int32_t>(HotKeyModifiers | (static_cast<std::uint32_t>(HotKeyCode) << 16)));
+}

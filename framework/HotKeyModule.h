@@ -1,0 +1,108 @@
+#pragma once
+
+#include "HotKeyDlg.h"
+#include "platform/GlobalHotKey.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class Extras;
+class QListWidget;
+
+// The message that tells a window its hot key was pressed.
+constexpr std::uint32_t WM_HOTKEY = 786;
+
+// A small message target of ours in place of a hidden window: messages are handed to
+// its window procedure, and the procedure can be replaced by one that chains to the
+// procedure it replaced.
+class MessageTarget : public QObject {
+    Q_OBJECT
+public:
+    using WindowProc =
+        std::function<std::int32_t(MessageTarget &target, std::uint32_t message, std::uint32_t wParam, std::int32_t lParam)>;
+
+    explicit MessageTarget(QObject *parent = nullptr);
+
+    // Hands the message to the current procedure now and returns its result.
+    std::int32_t send(std::uint32_t message, std::uint32_t wParam, std::int32_t lParam);
+    // Hands the message to the procedure later, from the event loop.
+    void post(std::uint32_t message, std::uint32_t wParam, std::int32_t lParam);
+    // Puts in a new procedure and returns the one it replaced.
+    WindowProc setWindowProc(WindowProc procedure);
+
+    // The target's own procedure: a hidden window acts on no message and answers 0.
+    static std::int32_t ownProc(MessageTarget &, std::uint32_t, std::uint32_t, std::int32_t) { return 0; }
+
+private:
+    WindowProc m_procedure;
+};
+
+// Runs a window procedure for a message, as the chain's next link.
+std::int32_t CallWindowProc(const MessageTarget::WindowProc &procedure, MessageTarget &target, std::uint32_t message,
+                            std::uint32_t wParam, std::int32_t lParam);
+
+// The name of the key a virtual-key code stands for, or the empty text for a code that
+// cannot be chosen as a hot key.
+QString KeyName(int code);
+// The codes of the keys that can be chosen, in code order: the entries of the key list.
+QList<int> HotKeyListCodes();
+// The entry of the key list to select for a hot-key code: the code's own entry, or
+// Letter A while no code has been set (0); -1 when there is none.
+int HotKeyListSelection(const QList<int> &codes, int hotKeyCode);
+
+// The tool's system-wide hot key: its settings, the claim on the key through the
+// platform, the window procedure through which the key's message opens the panel, and
+// the set-up dialog.
+class HotKeyModule : public QObject {
+    Q_OBJECT
+public:
+    // The platform backend defaults to the one for the running window system.
+    explicit HotKeyModule(Extras &extras, std::unique_ptr<GlobalHotKey> platform = nullptr);
+    ~HotKeyModule() override;
+
+    // True while the key is held for the tool and picSubclass's procedure is replaced.
+    bool HotKeyActive = false;
+    // The key as a virtual-key code, and the modifier flags (1 Alt, 2 Ctrl, 4 Shift,
+    // 8 Windows key) to hold with it.
+    std::uint16_t HotKeyCode = 0;
+    std::uint16_t HotKeyModifiers = 0;
+    // The key code of each entry of the dialog's key list, in list order.
+    QList<int> KeyListCodes;
+    // The procedure of picSubclass that InstallHotKey replaced; empty until the first
+    // successful install.
+    MessageTarget::WindowProc PreviousWindowProc;
+    // The target of the hot key's message.
+    MessageTarget picSubclass;
+
+    Extras &extras() const { return m_extras; }
+    GlobalHotKey &platform() const { return *m_platform; }
+
+    // Reads the settings and claims the key when one is in use. Writes nothing.
+    void SetUpHotKey();
+    void InstallHotKey();
+    void RemoveHotKey();
+    void FillKeyList(QListWidget &list);
+    void ApplyHotKeyChoice(bool use, int index, bool alt, bool control, bool shift, bool windows);
+    std::int32_t HotKeyWindowProc(MessageTarget &target, std::uint32_t message, std::uint32_t wParam, std::int32_t lParam);
+    void EnableKeyControls(HotKeyDlg &dialog);
+
+    // The "Hot key..." command: opens the set-up dialog, modally where the tool asks for
+    // it; an open modeless dialog is brought to the front instead of opening a second.
+    void ShowHotKeyDlg();
+    HotKeyDlg *openDialog() const { return m_dialog; }
+
+private:
+    void keyPressed(std::uint32_t keyTime);
+
+    Extras &m_extras;
+    std::unique_ptr<GlobalHotKey> m_platform;
+    QPointer<HotKeyDlg> m_dialog;
+    // The time of the key press whose message is on its way, 0 when none is.
+    std::uint32_t m_pendingKeyTime = 0;
+};

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QObject>
+
+#include <cstdint>
+#include <memory>
+
+class QWidget;
+
+// The modifier flags of a hot key, as the settings store them.
+namespace HotKeyModifier {
+enum : int { Alt = 1, Control = 2, Shift = 4, Windows = 8 };
+}
+
+// One system-wide key combination owned by the program: while registered, pressing
+// the combination in any program emits triggered() here and reaches no other program.
+// The X11 implementation lives in GlobalHotKeyX11.cpp; elsewhere a do-nothing backend
+// refuses every key.
+class GlobalHotKey : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    ~GlobalHotKey() override;
+
+    // Claims the key (a virtual-key code, see keysymForKeyCode) with the modifier flags.
+    // Releases whatever was held before. Returns false when the combination cannot be
+    // had, and then holds nothing.
+    virtual bool registerHotKey(int code, int modifiers) = 0;
+    // Releases the combination; harmless when nothing is held.
+    virtual void unregisterHotKey() = 0;
+    // Brings a window just shown in answer to the key to the front, on behalf of the key
+    // press made at the given server time, so that a window manager's focus-stealing
+    // prevention lets it become the active window.
+    virtual void activateWindow(QWidget *window, std::uint32_t keyTime);
+
+    // The backend for the platform the application runs on.
+    static std::unique_ptr<GlobalHotKey> create();
+
+signals:
+    // The combination was pressed; keyTime is the window system's time of the press.
+    void triggered(std::uint32_t keyTime);
+};
+
+// Refuses every key: the backend where no global key grab is possible.
+class NoGlobalHotKey : public GlobalHotKey {
+    Q_OBJECT
+public:
+    using GlobalHotKey::GlobalHotKey;
+    bool registerHotKey(int, int) override { return false; }
+    void unregisterHotKey() override {}
+};

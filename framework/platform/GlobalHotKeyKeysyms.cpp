@@ -1,0 +1,44 @@
+#include "GlobalHotKeyKeysyms.h"
+
+#include <X11/keysym.h>
+
+std::uint32_t keysymForKeyCode(int code)
+{
+    // Letters are looked up by their unshifted keysym, the one in a key's first column.
+    if (code >= 'A' && code <= 'Z')
+        return XK_a + static_cast<std::uint32_t>(code - 'A');
+    if (code >= '0' && code <= '9')
+        return XK_0 + static_cast<std::uint32_t>(code - '0');
+    if (code >= 112 && code <= 127)
+        return XK_F1 + static_cast<std::uint32_t>(code - 112);
+    switch (code) {
+    case 3: return XK_Cancel;
+    case 8: return XK_BackSpace;
+    case 12: return XK_Clear;
+    case 13: return XK_Return;
+    case 19: return XK_Pause;
+    case 33: return XK_Prior;
+    case 34: return XK_Next;
+    case 35: return XK_End;
+    case 36: return XK_Home;
+    case 37: return XK_Left;
+    case 38: return XK_Up;
+    case 39: return XK_Right;
+    case 40: return XK_Down;
+    case 41: return XK_Select;
+    // The print key of old keyboards and the screen-snapshot key are one key on X.
+    case 42: return XK_Print;
+    case 43: return XK_Execute;
+    case 44: return XK_Print;
+    case 45: return XK_Insert;
+    case 46: return XK_Delete;
+    case 47: return XK_Help;
+    case 106: return XK_KP_Multiply;
+    case 107: return XK_KP_Add;
+    case 108: return XK_KP_Separator;
+    case 109: return XK_KP_Subtract;
+    case 110: return XK_KP_Decimal;
+    case 111: return XK_KP_Divide;
+    default: return 0;
+    }
+}

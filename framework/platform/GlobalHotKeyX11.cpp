@@ -1,0 +1,351 @@
+// The global hot key on X11: passive key grabs on the root window, read back through
+// a native event filter on Qt's own xcb connection.
+#include "GlobalHotKey.h"
+#include "GlobalHotKeyKeysyms.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QTimer>
+#include <QWidget>
+
+#include <X11/keysym.h>
+#include <xcb/xcb.h>
+#include <xcb/xcb_keysyms.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// Which modN bits the server gives the modifiers that are not fixed by the protocol.
+struct ModifierMasks {
+    std::uint16_t alt = 0;
+    std::uint16_t super = 0;
+    std::uint16_t numLock = 0;
+    std::uint16_t scrollLock = 0;
+};
+
+struct KeyGrab {
+    xcb_window_t root;
+    xcb_keycode_t keycode;
+    std::uint16_t modifiers;
+};
+
+// The keycodes that carry a keysym in any column of the keyboard mapping.
+std::vector<xcb_keycode_t> keycodesFor(xcb_key_symbols_t *symbols, xcb_keysym_t keysym)
+{
+    std::vector<xcb_keycode_t> result;
+    if (!symbols || keysym == 0)
+        return result;
+    xcb_keycode_t *codes = xcb_key_symbols_get_keycode(symbols, keysym);
+    if (!codes)
+        return result;
+    for (xcb_keycode_t *code = codes; *code != XCB_NO_SYMBOL; ++code) {
+        if (std::find(result.begin(), result.end(), *code) == result.end())
+            result.push_back(*code);
+    }
+    std::free(codes);
+    return result;
+}
+
+ModifierMasks readModifierMasks(xcb_connection_t *connection, xcb_key_symbols_t *symbols)
+{
+    ModifierMasks masks;
+    xcb_get_modifier_mapping_reply_t *reply =
+        xcb_get_modifier_mapping_reply(connection, xcb_get_modifier_mapping(connection), nullptr);
+    if (!reply)
+        return masks;
+    const xcb_keycode_t *keycodes = xcb_get_modifier_mapping_keycodes(reply);
+    const int perModifier = reply->keycodes_per_modifier;
+    std::uint16_t meta = 0;
+    for (int modifier = 0; modifier < 8; ++modifier) {
+        const auto bit = static_cast<std::uint16_t>(1u << modifier);
+        for (int i = 0; i < perModifier; ++i) {
+            const xcb_keycode_t keycode = keycodes[modifier * perModifier + i];
+            if (keycode == 0)
+                continue;
+            for (int column = 0; column < 4; ++column) {
+                switch (xcb_key_symbols_get_keysym(symbols, keycode, column)) {
+                case XK_Alt_L:
+                case XK_Alt_R:
+                    masks.alt |= bit;
+                    break;
+                case XK_Meta_L:
+                case XK_Meta_R:
+                    meta |= bit;
+                    break;
+                case XK_Super_L:
+                case XK_Super_R:
+                    masks.super |= bit;
+                    break;
+                case XK_Num_Lock:
+                    masks.numLock |= bit;
+                    break;
+                case XK_Scroll_Lock:
+                    masks.scrollLock |= bit;
+                    break;
+                default:
+                    break;
+                }
+            }
+        }
+    }
+    std::free(reply);
+    // Keyboards without an Alt keysym carry Alt as Meta.
+    if (!masks.alt)
+        masks.alt = meta;
+    // Shift, Lock and Control are fixed by the protocol; a lock bit must not swallow
+    // one of the combination's own modifiers.
+    masks.numLock &= static_cast<std::uint16_t>(~(XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_LOCK | XCB_MOD_MASK_CONTROL));
+    masks.scrollLock &= static_cast<std::uint16_t>(~(XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_LOCK | XCB_MOD_MASK_CONTROL));
+    return masks;
+}
+
+xcb_atom_t internAtom(xcb_connection_t *connection, const char *name)
+{
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+    if (!reply)
+        return XCB_ATOM_NONE;
+    const xcb_atom_t atom = reply->atom;
+    std::free(reply);
+    return atom;
+}
+
+class X11GlobalHotKey : public GlobalHotKey, public QAbstractNativeEventFilter {
+public:
+    explicit X11GlobalHotKey(xcb_connection_t *connection)
+        : m_connection(connection)
+        , m_symbols(xcb_key_symbols_alloc(connection))
+    {
+        for (xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection)); it.rem;
+             xcb_screen_next(&it))
+            m_roots.push_back(it.data->root);
+        // Keyboard layouts changed through XKB arrive as XKB events rather than as the
+        // core MappingNotify, to a connection that uses XKB as Qt's does.
+        if (xcb_query_extension_reply_t *xkb =
+                xcb_query_extension_reply(connection, xcb_query_extension(connection, 9, "XKEYBOARD"), nullptr)) {
+            if (xkb->present)
+                m_xkbFirstEvent = xkb->first_event;
+            std::free(xkb);
+        }
+        m_mappingRefresh.setSingleShot(true);
+        m_mappingRefresh.setInterval(0);
+        connect(&m_mappingRefresh, &QTimer::timeout, this, [this] { followMappingChange(); });
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+
+    ~X11GlobalHotKey() override
+    {
+        if (QCoreApplication::instance())
+            QCoreApplication::instance()->removeNativeEventFilter(this);
+        ungrabAll();
+        xcb_key_symbols_free(m_symbols);
+    }
+
+    bool registerHotKey(int code, int modifiers) override
+    {
+        unregisterHotKey();
+        if (keysymForKeyCode(code) == 0 || modifiers < 0 || modifiers > 15)
+            return false;
+        m_code = code;
+        m_modifiers = modifiers;
+        if (!grabAll())
+            return false;
+        m_registered = true;
+        return true;
+    }
+
+    void unregisterHotKey() override
+    {
+        m_registered = false;
+        ungrabAll();
+    }
+
+    void activateWindow(QWidget *window, std::uint32_t keyTime) override
+    {
+        if (!window)
+            return;
+        // Asked for by a pager on the user's behalf (source 2) with the key's time: the
+        // window manager grants this even when it would refuse the program itself.
+        const xcb_atom_t activeWindow = internAtom(m_connection, "_NET_ACTIVE_WINDOW");
+        if (activeWindow == XCB_ATOM_NONE || m_roots.empty())
+            return;
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = static_cast<xcb_window_t>(window->winId());
+        event.type = activeWindow;
+        event.data.data32[0] = 2;
+        event.data.data32[1] = keyTime;
+        event.data.data32[2] = XCB_WINDOW_NONE;
+        xcb_send_event(m_connection, 0, m_roots.front(),
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char *>(&event));
+        xcb_flush(m_connection);
+    }
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        const std::uint8_t type = event->response_type & 0x7f;
+        if (type == XCB_KEY_PRESS && m_registered) {
+            const auto *press = reinterpret_cast<const xcb_key_press_event_t *>(event);
+            if (matches(*press))
+                emit triggered(press->time);
+        } else if (type == XCB_MAPPING_NOTIFY) {
+            const auto *mapping = reinterpret_cast<const xcb_mapping_notify_event_t *>(event);
+            if (mapping->request == XCB_MAPPING_KEYBOARD || mapping->request == XCB_MAPPING_MODIFIER)
+                m_mappingRefresh.start();
+        } else if (m_xkbFirstEvent && type == m_xkbFirstEvent) {
+            // The XKB event's kind is its second byte: 0 a new keyboard, 1 a new map.
+            const std::uint8_t xkbType = reinterpret_cast<const std::uint8_t *>(event)[1];
+            if (xkbType == 0 || xkbType == 1)
+                m_mappingRefresh.start();
+        }
+        // Qt goes on with the event too: it takes the key's time as its latest user
+        // time, which the panel's showing then hands to the window manager.
+        return false;
+    }
+
+private:
+    std::uint16_t lockMasks() const
+    {
+        return static_cast<std::uint16_t>(XCB_MOD_MASK_LOCK | m_masks.numLock | m_masks.scrollLock);
+    }
+
+    bool matches(const xcb_key_press_event_t &press) const
+    {
+        if (std::find(m_keycodes.begin(), m_keycodes.end(), press.detail) == m_keycodes.end())
+            return false;
+        if (std::find(m_roots.begin(), m_roots.end(), press.root) == m_roots.end())
+            return false;
+        const std::uint16_t held = press.state & 0xff & static_cast<std::uint16_t>(~lockMasks());
+        return held == m_wantedMask;
+    }
+
+    // Grabs the combination as the keyboard is mapped now. A key or modifier that the
+    // mapping lacks cannot be pressed, so nothing is grabbed for it until the mapping
+    // changes. Returns false when another client holds any part of it; then nothing is
+    // held.
+    bool grabAll()
+    {
+        ungrabAll();
+        m_masks = readModifierMasks(m_connection, m_symbols);
+        m_keycodes = keycodesFor(m_symbols, keysymForKeyCode(m_code));
+
+        std::uint16_t wanted = 0;
+        bool pressable = !m_keycodes.empty();
+        const auto need = [&](int flag, std::uint16_t mask) {
+            if (!(m_modifiers & flag))
+                return;
+            if (mask == 0)
+                pressable = false;
+            wanted |= mask;
+        };
+        need(HotKeyModifier::Alt, m_masks.alt);
+        need(HotKeyModifier::Control, XCB_MOD_MASK_CONTROL);
+        need(HotKeyModifier::Shift, XCB_MOD_MASK_SHIFT);
+        need(HotKeyModifier::Windows, m_masks.super);
+        m_wantedMask = wanted;
+        if (!pressable) {
+            m_keycodes.clear();
+            return true;
+        }
+
+        // The combination must fire whatever lock keys are on: grab it under every mix
+        // of the lock modifiers that are not part of the combination itself.
+        std::vector<std::uint16_t> locks;
+        for (std::uint16_t lock : {std::uint16_t(XCB_MOD_MASK_LOCK), m_masks.numLock, m_masks.scrollLock}) {
+            lock &= static_cast<std::uint16_t>(~wanted);
+            if (lock && std::find(locks.begin(), locks.end(), lock) == locks.end())
+                locks.push_back(lock);
+        }
+        std::vector<std::uint16_t> mixes{0};
+        for (std::uint16_t lock : locks) {
+            const std::size_t count = mixes.size();
+            for (std::size_t i = 0; i < count; ++i)
+                mixes.push_back(mixes[i] | lock);
+        }
+
+        struct Pending {
+            KeyGrab grab;
+            xcb_void_cookie_t cookie;
+        };
+        std::vector<Pending> pending;
+        for (xcb_window_t root : m_roots) {
+            for (xcb_keycode_t keycode : m_keycodes) {
+                for (std::uint16_t mix : mixes) {
+                    const auto modifiers = static_cast<std::uint16_t>(wanted | mix);
+                    pending.push_back({{root, keycode, modifiers},
+                                       xcb_grab_key_checked(m_connection, 1, root, modifiers, keycode,
+                                                            XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC)});
+                }
+            }
+        }
+        bool refused = false;
+        for (const Pending &p : pending) {
+            if (xcb_generic_error_t *error = xcb_request_check(m_connection, p.cookie)) {
+                refused = true;
+                std::free(error);
+            } else {
+                m_grabs.push_back(p.grab);
+            }
+        }
+        if (refused) {
+            ungrabAll();
+            m_keycodes.clear();
+            return false;
+        }
+        return true;
+    }
+
+    void ungrabAll()
+    {
+        for (const KeyGrab &grab : m_grabs)
+            xcb_ungrab_key(m_connection, grab.keycode, grab.root, grab.modifiers);
+        if (!m_grabs.empty())
+            xcb_flush(m_connection);
+        m_grabs.clear();
+    }
+
+    void followMappingChange()
+    {
+        xcb_key_symbols_free(m_symbols);
+        m_symbols = xcb_key_symbols_alloc(m_connection);
+        if (m_registered)
+            grabAll();
+    }
+
+    xcb_connection_t *m_connection;
+    xcb_key_symbols_t *m_symbols;
+    std::vector<xcb_window_t> m_roots;
+    std::uint8_t m_xkbFirstEvent = 0;
+    QTimer m_mappingRefresh;
+
+    bool m_registered = false;
+    int m_code = 0;
+    int m_modifiers = 0;
+    ModifierMasks m_masks;
+    std::uint16_t m_wantedMask = 0;
+    std::vector<xcb_keycode_t> m_keycodes;
+    std::vector<KeyGrab> m_grabs;
+};
+
+} // namespace
+
+std::unique_ptr<GlobalHotKey> createX11GlobalHotKey()
+{
+    auto *application = qGuiApp;
+    if (!application)
+        return nullptr;
+    auto *x11 = application->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection())
+        return nullptr;
+    return std::make_unique<X11GlobalHotKey>(x11->connection());
+}
