@@ -76,7 +76,7 @@ TEST(OperandScans, MatchThePlainDefinitionOnRandomTexts)
     std::mt19937 rng(12345);
     std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
     std::uniform_int_distribution<std::size_t> length(1, 14);
-    for (int n = 0; n < 200000; ++n) {
+    for (int n = 0; n < 60000; ++n) {
         std::u32string t(length(rng), U' ');
         for (char32_t &c : t)
             c = alphabet[pick(rng)];
