@@ -55,6 +55,11 @@ void Extras::setPanel(QueryForm *panel)
     updateAutoHideClock();
 }
 
+QueryForm *Extras::panel() const
+{
+    return m_panel;
+}
+
 void Extras::addIcon()
 {
     m_trayIconData = TrayIconData::forCaption(m_panel ? m_panel->windowTitle().toLatin1() : title().toLatin1(),

@@ -30,7 +30,7 @@ public:
     // The load: About caption, the tool's lines, the auto-hide option.
     void load();
     void setPanel(QueryForm *panel);
-    QueryForm *panel() const { return m_panel; }
+    QueryForm *panel() const;
 
     void addIcon();
     void deleteIcon();

@@ -14,7 +14,11 @@ TEST_BIN = os.environ.get("TRAYLETS_TEST_BIN", os.path.join(os.path.dirname(__fi
 
 
 def run(*args, check=True, timeout=20):
-    return subprocess.run(args, check=check, capture_output=True, text=True, timeout=timeout).stdout
+    t = time.monotonic()
+    out = subprocess.run(args, check=check, capture_output=True, text=True, timeout=timeout).stdout
+    if os.environ.get("TRAYLETS_TRACE") and time.monotonic() - t > 0.3:
+        print(f"slow {time.monotonic() - t:.2f}s: {args}", flush=True)
+    return out
 
 
 def xdotool(*args, check=True):
@@ -69,8 +73,19 @@ def tray_icon(class_name, timeout=10.0):
     return wait_until(find, timeout, what=f"tray icon of {class_name}")
 
 
+def pointer():
+    values = dict(line.split("=", 1) for line in xdotool("getmouselocation", "--shell").split())
+    return int(values["X"]), int(values["Y"])
+
+
+def move_pointer(x, y):
+    # --sync waits for the pointer to move, which it never does when it is there already.
+    if pointer() != (x, y):
+        xdotool("mousemove", "--sync", x, y)
+
+
 def click(x, y, button=1):
-    xdotool("mousemove", "--sync", x, y)
+    move_pointer(x, y)
     xdotool("click", button)
 
 
@@ -78,6 +93,26 @@ def visible_windows(name):
     """Ids of the mapped windows with exactly that title."""
     out = xdotool("search", "--onlyvisible", "--name", f"^{re.escape(name)}$", check=False)
     return [int(w) for w in out.split()]
+
+
+def window_types(window):
+    """The window's _NET_WM_WINDOW_TYPE atoms, e.g. ["_NET_WM_WINDOW_TYPE_DIALOG"]."""
+    out = run("xprop", "-id", str(window), "_NET_WM_WINDOW_TYPE", check=False)
+    return re.findall(r"_NET_WM_WINDOW_TYPE_[A-Z_]+", out)
+
+
+def dialogs(title):
+    """Mapped dialog windows (message boxes among them) with exactly that title."""
+    return [w for w in visible_windows(title) if "_NET_WM_WINDOW_TYPE_DIALOG" in window_types(w)]
+
+
+def answer_dialog(title, key="Return"):
+    """Waits for a dialog with that title, activates it and presses a key in it."""
+    box = wait_until(lambda: dialogs(title), what=f"a {title} dialog")[0]
+    xdotool("windowactivate", "--sync", box)
+    xdotool("key", key)
+    wait_until(lambda: box not in dialogs(title), what=f"the {title} dialog to close")
+    return box
 
 
 def geometry(window):

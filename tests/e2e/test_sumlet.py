@@ -16,7 +16,7 @@ def panels():
 
 
 def message_boxes():
-    return [w for w in desktop.visible_windows("Sumlet") if desktop.geometry(w)[2:] != PANEL_SIZE]
+    return desktop.dialogs("Sumlet")
 
 
 def wait_for_panel():
@@ -24,10 +24,7 @@ def wait_for_panel():
 
 
 def answer_message_box():
-    box = desktop.wait_until(message_boxes, what="a message box")[0]
-    desktop.xdotool("windowactivate", "--sync", box)
-    desktop.xdotool("key", "Return")
-    desktop.wait_until(lambda: not message_boxes(), what="the message box to close")
+    desktop.answer_dialog("Sumlet")
 
 
 class SumletTest(desktop.DesktopTestCase):
@@ -46,7 +43,7 @@ class SumletTest(desktop.DesktopTestCase):
         desktop.wait_until(lambda: desktop.active_window() == panel, what="the panel to be active")
 
         # A second click on the icon changes nothing.
-        desktop.xdotool("mousemove", "--sync", 100, 100)
+        desktop.move_pointer(100, 100)
         desktop.click(*icon)
         time.sleep(0.3)
         self.assertEqual(panels(), [panel])

@@ -1,0 +1,63 @@
+"""The splash, Help and About windows of each real tool."""
+
+import os
+import time
+import unittest
+
+import desktop
+
+TOOLS = ["Sumlet", "Glyphlet", "Datelet"]
+SPLASH_SIZE = (306, 194)  # 4590 x 2910 twips
+
+
+def splashes(title):
+    return [w for w in desktop.visible_windows(title) if desktop.geometry(w)[2:] == SPLASH_SIZE]
+
+
+def choose_from_tray_menu(icon, downs):
+    """Opens the icon's menu and picks the item that many Down presses away."""
+    desktop.click(*icon, button=3)
+    time.sleep(0.4)
+    for _ in range(downs):
+        desktop.xdotool("key", "Down")
+    desktop.xdotool("key", "Return")
+
+
+class WindowsTest(desktop.DesktopTestCase):
+    def check_tool(self, title):
+        started = time.monotonic()
+        proc = self.start(os.path.join(desktop.BIN, title))
+        splash = desktop.wait_until(lambda: splashes(title), timeout=3, what=f"the {title} splash")[0]
+        self.assertIn("_NET_WM_WINDOW_TYPE_UTILITY", desktop.window_types(splash))
+        desktop.wait_until(lambda: not splashes(title), timeout=3.5, what=f"the {title} splash to go")
+        self.assertLess(time.monotonic() - started, 3.5)
+        icon = desktop.tray_icon(title)
+
+        # Help: Open, Help, ... in the tray menu.
+        choose_from_tray_menu(icon, 2)
+        help_window = desktop.wait_until(lambda: desktop.visible_windows(f"{title} Help"), what="the help window")[0]
+        desktop.xdotool("windowclose", help_window)
+
+        # About twice leaves one About box.
+        choose_from_tray_menu(icon, 4)
+        about = desktop.wait_until(lambda: desktop.visible_windows(f"About {title}"), what="the About box")
+        choose_from_tray_menu(icon, 4)
+        time.sleep(0.5)
+        self.assertEqual(desktop.visible_windows(f"About {title}"), about)
+        desktop.xdotool("windowactivate", "--sync", about[0])
+        desktop.xdotool("key", "Escape")
+        desktop.wait_until(lambda: not desktop.visible_windows(f"About {title}"), what="Escape to close About")
+        self.assertIsNone(proc.poll())
+
+    def test_sumlet(self):
+        self.check_tool("Sumlet")
+
+    def test_glyphlet(self):
+        self.check_tool("Glyphlet")
+
+    def test_datelet(self):
+        self.check_tool("Datelet")
+
+
+if __name__ == "__main__":
+    unittest.main()
