@@ -103,6 +103,11 @@ GlyphletPanel::GlyphletPanel(Extras &extras)
     txtSel->setMouseTracking(true);
     txtSel->installEventFilter(this);
 
+    // Qt drops a hover move over a widget that does not track the mouse instead of passing
+    // it to the parent; with tracking on, these ignore their moves and the panel gets them.
+    for (QWidget *passing : std::initializer_list<QWidget *>{lblTitle, imgIcon, lblInfo, lblSel, cmdFont})
+        passing->setMouseTracking(true);
+
     setTabOrder(cmdFont, picChars);
     setTabOrder(picChars, vscMain);
     setTabOrder(vscMain, txtSel);

@@ -1,0 +1,418 @@
+#include "CharGrid.h"
+#include "CharView.h"
+#include "CharmapCore.h"
+#include "Extras.h"
+#include "FontDlg.h"
+#include "GlyphletPanel.h"
+#include "GlyphletTool.h"
+#include "MainMenu.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+// Readable failures for texts.
+void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+// Waits for the window system's events until the condition holds (up to five seconds).
+// QTRY_* cannot be used: outside a QTest run its failures are not reported.
+bool eventually(const std::function<bool()> &condition)
+{
+    return QTest::qWaitFor(condition, 5000);
+}
+
+// A Glyphlet built as at start-up, with its settings in a fresh folder and its message
+// boxes answered by the test.
+class GlyphletPanelTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+        setMessageResponder([this](const MessageRequest &request) {
+            messages.push_back(request);
+            return MessageAnswer::Ok;
+        });
+    }
+
+    void start()
+    {
+        extras.reset();
+        tool = std::make_unique<GlyphletTool>();
+        extras = std::make_unique<Extras>(*tool);
+        extras->load();
+        extras->setPanel(tool->createPanel(*extras));
+        panel = tool->panel();
+    }
+
+    void startShown()
+    {
+        start();
+        QCursor::setPos(200, 200);
+        extras->ShowQueryForm();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(panel));
+    }
+
+    void TearDown() override
+    {
+        setMessageResponder(nullptr);
+        extras->menu().hide();
+        if (panel)
+            panel->hide();
+        delete panel;
+        panel = nullptr;
+    }
+
+    void store(const QString &key, const QString &value)
+    {
+        extras->settings().WriteSetting("General", key, value);
+    }
+
+    // The centre of a code's cell in the grid box's own coordinates.
+    QPoint cellCentre(int code) const
+    {
+        const auto cell = Charmap::cellRect(code, panel->CellSize, panel->vscMain->value(), panel->VisibleRows);
+        EXPECT_TRUE(cell) << "code " << code << " is not on show";
+        const int frame = panel->picChars->frameWidth();
+        return cell->center() + QPoint(frame, frame);
+    }
+
+    void click(int code, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::mouseClick(panel->picChars, Qt::LeftButton, modifiers, cellCentre(code));
+    }
+
+    bool highlighted(int code) const
+    {
+        const auto cell = Charmap::cellRect(code, panel->CellSize, panel->vscMain->value(), panel->VisibleRows);
+        const QColor corner = panel->picChars->picture().toImage().pixelColor(cell->topLeft() + QPoint(1, 1));
+        return corner == panel->picChars->palette().color(QPalette::Active, QPalette::Highlight);
+    }
+
+    // Drags an edge with the real pointer: press in the edge band, move, release.
+    void dragEdge(bool top, int byPixels)
+    {
+        const double edgeY = top ? 15 : panel->heightTwips() - 15;
+        panel->panelMouseDown(Qt::LeftButton, Qt::NoModifier, {600, edgeY});
+        const QPoint start = panel->mapToGlobal(QPoint(40, top ? 0 : panel->height() - 1));
+        QCursor::setPos(start + QPoint(0, byPixels));
+        ASSERT_TRUE(eventually([&] { return QCursor::pos() == start + QPoint(0, byPixels); }));
+        panel->panelMouseMove({600, edgeY + byPixels * 15.0});
+        panel->panelMouseUp();
+    }
+
+    // Runs `inside` once the modal font dialog is up; it must close the dialog.
+    void withFontDialog(const std::function<void(FontDlg *)> &inside)
+    {
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<FontDlg *>(QApplication::activeModalWidget());
+            if (!dialog) {
+                ADD_FAILURE() << "no font dialog";
+                return;
+            }
+            ran = true;
+            inside(dialog);
+        });
+        panel->cmdFont->click();
+        EXPECT_TRUE(ran || !messages.empty());
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<GlyphletTool> tool;
+    std::unique_ptr<Extras> extras;
+    GlyphletPanel *panel = nullptr;
+    std::vector<MessageRequest> messages;
+};
+
+TEST_F(GlyphletPanelTest, StartShowsTheHighHalfWithTheBarAtItsEnd)
+{
+    startShown();
+    EXPECT_EQ(panel->VisibleRows, 8);
+    EXPECT_EQ(panel->vscMain->value(), 6);
+    EXPECT_EQ(panel->vscMain->maximum(), 6);
+    EXPECT_TRUE(panel->vscMain->isEnabled());
+    EXPECT_EQ(panel->CodeAtPoint(0, 0), 128);
+    EXPECT_EQ(panel->picChars->innerSize(), QSize(16 * panel->CellSize + 14, 8 * panel->CellSize));
+    EXPECT_EQ(panel->widthTwips(), 4815);
+    EXPECT_EQ(panel->lblInfo->text(), "A - character 065 (41h)");
+    EXPECT_EQ(QApplication::focusWidget(), panel->picChars);
+
+    // Tab walks the button, the grid, the bar and the text box.
+    panel->cmdFont->setFocus();
+    const QWidget *order[] = {panel->picChars, panel->vscMain, panel->txtSel};
+    for (const QWidget *next : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next);
+    }
+
+    panel->vscMain->setValue(0);
+    EXPECT_EQ(panel->CodeAtPoint(0, 0), 32);
+    EXPECT_EQ(panel->CodeAtPoint(15 * panel->CellSize + 1, 8 * panel->CellSize - 1), 159);
+}
+
+TEST_F(GlyphletPanelTest, HoverNamesTheCellAndShowsItEnlargedWithoutTakingTheActivation)
+{
+    startShown();
+    panel->vscMain->setValue(0);
+    QTest::mouseMove(panel->picChars, cellCentre('A'));
+    ASSERT_TRUE(eventually([&] { return panel->charView->isVisible(); }));
+    EXPECT_EQ(panel->lblInfo->text(), "A - character 065 (41h)");
+    EXPECT_EQ(panel->charView->shownCharacter(), QChar('A'));
+    EXPECT_EQ(panel->charView->size(), QSize(57, 57));
+    // Beside the panel on its left, 60 twips (4 pixels) away, tops level.
+    EXPECT_EQ(panel->charView->x(), panel->x() - 57 - 4);
+    EXPECT_EQ(panel->charView->y(), panel->y());
+    QTest::qWait(300);
+    EXPECT_EQ(QApplication::activeWindow(), panel);
+
+    // Within the same cell nothing is redrawn; the next cell redraws in place.
+    const qint64 drawn = panel->charView->picture().cacheKey();
+    const QPoint viewAt = panel->charView->pos();
+    QTest::mouseMove(panel->picChars, cellCentre('A') + QPoint(3, 2));
+    QTest::qWait(100);
+    EXPECT_EQ(panel->charView->picture().cacheKey(), drawn);
+    QTest::mouseMove(panel->picChars, cellCentre('&'));
+    ASSERT_TRUE(eventually([&] { return panel->lblInfo->text() == QString("& - character 038 (26h)"); }));
+    EXPECT_EQ(panel->charView->shownCharacter(), QChar('&'));
+    EXPECT_NE(panel->charView->picture().cacheKey(), drawn);
+    EXPECT_EQ(panel->charView->pos(), viewAt);
+
+    // Over the rest of the panel the text goes and so does the view.
+    QTest::mouseMove(panel, panel->lblTitle->geometry().center());
+    ASSERT_TRUE(eventually([&] { return !panel->charView->isVisible(); }));
+    EXPECT_EQ(panel->lblInfo->text(), "");
+
+    // Escape on the grid hides the panel alone; the view stays up.
+    QTest::mouseMove(panel->picChars, cellCentre('Z'));
+    ASSERT_TRUE(eventually([&] { return panel->charView->isVisible(); }));
+    panel->picChars->setFocus();
+    QTest::keyClick(panel->picChars, Qt::Key_Escape);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_TRUE(panel->charView->isVisible());
+    extras->Close();
+    EXPECT_FALSE(panel->charView->isVisible());
+}
+
+TEST_F(GlyphletPanelTest, ClicksAndTypingSetTheSelectionAndItsHighlights)
+{
+    startShown();
+    panel->vscMain->setValue(0);
+    click('A');
+    EXPECT_EQ(panel->selection(), "A");
+    EXPECT_TRUE(highlighted('A'));
+    EXPECT_FALSE(highlighted('B'));
+
+    click('E', Qt::ShiftModifier);
+    EXPECT_EQ(panel->selection(), "ABCDE");
+    click('C', Qt::ControlModifier);
+    EXPECT_EQ(panel->selection(), "ABDE");
+    EXPECT_FALSE(highlighted('C'));
+    EXPECT_TRUE(highlighted('E'));
+    click('!', Qt::AltModifier); // Alt alone is a plain click
+    EXPECT_EQ(panel->selection(), "!");
+
+    // A Ctrl double click copies what its first press left.
+    // Sent through the window, as the window system's clicks come, so that the second
+    // press becomes the double click alone.
+    QTest::mouseDClick(panel->windowHandle(), Qt::LeftButton, Qt::ControlModifier,
+                       panel->picChars->mapTo(panel, cellCentre('Q')));
+    EXPECT_EQ(panel->selection(), "!Q");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "!Q");
+
+    // Whatever the text box holds is the selection.
+    panel->txtSel->clear();
+    panel->txtSel->setFocus();
+    QTest::keyClicks(panel->txtSel, "Q&");
+    EXPECT_TRUE(highlighted('Q'));
+    EXPECT_TRUE(highlighted('&'));
+    QTest::keyClick(panel->txtSel, Qt::Key_Backspace);
+    QTest::keyClick(panel->txtSel, Qt::Key_Backspace);
+    EXPECT_FALSE(highlighted('Q'));
+    // Escape typed into the text box stays there.
+    QTest::keyClick(panel->txtSel, Qt::Key_Escape);
+    EXPECT_TRUE(panel->isVisible());
+}
+
+TEST_F(GlyphletPanelTest, MenuItemsFollowTheModeAndTheSelection)
+{
+    startShown();
+    MainMenu &menu = extras->menu();
+    extras->SetMenuMode(true);
+    EXPECT_FALSE(tool->mnuCopy->isVisible());
+    EXPECT_FALSE(tool->mnuFont->isVisible());
+
+    // A right press on the grid opens it in panel mode, Shift or not.
+    QTest::mousePress(panel->picChars, Qt::RightButton, Qt::ShiftModifier, cellCentre(200));
+    ASSERT_TRUE(eventually([&] { return menu.isVisible(); }));
+    QTest::mouseRelease(panel->picChars, Qt::RightButton, Qt::ShiftModifier, cellCentre(200));
+    menu.hide();
+    EXPECT_EQ(menu.visibleCaptions().mid(0, 3), (QStringList{"Copy selected characters", "Select font...", "-"}));
+    EXPECT_EQ(menu.visibleCaptions().last(), "Close");
+    EXPECT_FALSE(tool->mnuCopy->isEnabled());
+    EXPECT_EQ(panel->selection(), "");
+
+    click(200);
+    extras->SetMenuMode(false);
+    EXPECT_TRUE(tool->mnuCopy->isEnabled());
+    tool->mnuCopy->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString(Charmap::charForCode(200)));
+}
+
+TEST_F(GlyphletPanelTest, ScrollRangeFollowsTheRows)
+{
+    const struct {
+        int pixels; // bottom edge moved by
+        int rows, maximum;
+        bool enabled;
+    } table[] = {{0, 8, 6, true}, {-400, 1, 13, true}, {400, 14, 0, false}};
+    for (const auto &row : table) {
+        SCOPED_TRACE(row.rows);
+        startShown();
+        dragEdge(false, row.pixels);
+        EXPECT_EQ(panel->VisibleRows, row.rows);
+        EXPECT_EQ(panel->vscMain->maximum(), row.maximum);
+        EXPECT_EQ(panel->vscMain->pageStep(), row.rows);
+        EXPECT_EQ(panel->vscMain->isEnabled(), row.enabled);
+        EXPECT_EQ(panel->vscMain->height(), row.rows * panel->CellSize);
+        EXPECT_LE(panel->vscMain->value(), row.maximum);
+        TearDown();
+    }
+    start();
+}
+
+TEST_F(GlyphletPanelTest, EdgesResizeInWholeRows)
+{
+    startShown();
+    const int cell = panel->CellSize;
+    const double fixed = panel->FixedHeight;
+    const auto heightFor = [&](int rows) { return rows * cell * 15.0 + fixed; };
+    EXPECT_EQ(panel->heightTwips(), heightFor(8));
+
+    dragEdge(false, 3 * cell);
+    EXPECT_EQ(panel->VisibleRows, 11);
+    EXPECT_EQ(panel->heightTwips(), heightFor(11));
+    const QPointF belowGrid = panel->twipsRect(panel->txtSel).center();
+    EXPECT_GT(belowGrid.y(), panel->twipsRect(panel->picChars).bottom());
+
+    // Just under half a row further stays; the same rows again give the same height.
+    dragEdge(false, cell / 2 - 1);
+    EXPECT_EQ(panel->VisibleRows, 11);
+    EXPECT_EQ(panel->heightTwips(), heightFor(11));
+
+    // The top edge moves the top and keeps the bottom in place.
+    const int bottom = panel->geometry().bottom();
+    dragEdge(true, 2 * cell);
+    EXPECT_EQ(panel->VisibleRows, 9);
+    EXPECT_EQ(panel->geometry().bottom(), bottom);
+    EXPECT_EQ(panel->heightTwips(), heightFor(9));
+
+    dragEdge(true, 30 * cell);
+    EXPECT_EQ(panel->VisibleRows, 1);
+    EXPECT_EQ(panel->geometry().bottom(), bottom);
+    dragEdge(false, 30 * cell);
+    EXPECT_EQ(panel->VisibleRows, 14);
+    EXPECT_EQ(panel->CodeAtPoint(0, 0), 32);
+}
+
+TEST_F(GlyphletPanelTest, StoredFontIsAppliedAtStart)
+{
+    const struct {
+        QString stored;
+        QString family;
+    } table[] = {{"DejaVu Sans Mono", "DejaVu Sans Mono"},
+                 {QString(256, 'x'), QFontInfo(QFont("Arial")).family()}};
+    for (const auto &row : table) {
+        SCOPED_TRACE(row.stored.left(20).toStdString());
+        start();
+        store("Font", row.stored);
+        TearDown();
+        start();
+        EXPECT_EQ(panel->fontName(), row.family);
+        EXPECT_EQ(panel->picChars->font().pointSizeF(), 9);
+        EXPECT_EQ(QFontInfo(panel->charView->font()).family(), row.family);
+        EXPECT_EQ(panel->charView->font().pointSizeF(), 30);
+        EXPECT_EQ(QFontInfo(panel->txtSel->font()).family(), row.family);
+        EXPECT_EQ(panel->txtSel->font().pointSizeF(), 8);
+        TearDown();
+    }
+    start();
+}
+
+TEST_F(GlyphletPanelTest, FontDialogPreselectsAppliesAndStores)
+{
+    startShown();
+    panel->listFonts = [] { return QStringList{"Liberation Serif", "DejaVu Sans Mono", "DejaVu Sans"}; };
+    panel->ApplyFont("liBERATION sERIF");
+    panel->vscMain->setValue(0);
+    QTest::mouseMove(panel->picChars, cellCentre('A'));
+    ASSERT_TRUE(eventually([&] { return panel->charView->isVisible(); }));
+
+    // Cancel changes nothing; the panel stays while the dialog is open.
+    withFontDialog([&](FontDlg *dialog) {
+        EXPECT_FALSE(panel->charView->isVisible());
+        EXPECT_EQ(dialog->windowTitle(), "Select Font");
+        QStringList entries;
+        for (int i = 0; i < dialog->lstFonts->count(); ++i)
+            entries << dialog->lstFonts->item(i)->text();
+        EXPECT_EQ(entries, (QStringList{"DejaVu Sans", "DejaVu Sans Mono", "Liberation Serif"}));
+        EXPECT_EQ(dialog->chosenFont(), "Liberation Serif");
+        QTest::qWait(800); // longer than an auto-hide tick
+        EXPECT_TRUE(panel->isVisible());
+        dialog->lstFonts->setCurrentRow(1);
+        QTest::keyClick(dialog->lstFonts, Qt::Key_Escape);
+    });
+    EXPECT_EQ(panel->fontName(), "Liberation Serif");
+    EXPECT_FALSE(extras->settings().readRaw("General", "Font"));
+
+    // OK (Enter) applies the chosen entry, stores it and redraws.
+    const qint64 before = panel->picChars->picture().cacheKey();
+    withFontDialog([&](FontDlg *dialog) {
+        dialog->lstFonts->setCurrentRow(1);
+        QTest::keyClick(dialog->lstFonts, Qt::Key_Return);
+    });
+    EXPECT_EQ(panel->fontName(), "DejaVu Sans Mono");
+    EXPECT_EQ(extras->settings().readRaw("General", "Font"), "DejaVu Sans Mono");
+    EXPECT_NE(panel->picChars->picture().cacheKey(), before);
+
+    // A font the list does not have preselects the first entry.
+    panel->listFonts = [] { return QStringList{"Zeta", "alpha", "Beta"}; };
+    withFontDialog([&](FontDlg *dialog) {
+        EXPECT_EQ(dialog->chosenFont(), "alpha");
+        dialog->reject();
+    });
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(GlyphletPanelTest, EmptyFontListIsAnError)
+{
+    startShown();
+    panel->listFonts = [] { return QStringList(); };
+    panel->cmdFont->click();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "Error loading list of fonts.");
+    EXPECT_EQ(messages[0].caption, "Glyphlet");
+    EXPECT_EQ(messages[0].icon, MessageIcon::Error);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_FALSE(extras->settings().readRaw("General", "Font"));
+}
+
+} // namespace
