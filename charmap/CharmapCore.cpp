@@ -1,23 +1,15 @@
 #include "CharmapCore.h"
 
+#include "Windows1252.h"
+
 #include <QStringList>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace Charmap {
 
 namespace {
-
-// Windows-1252 codes 128 to 159. The unassigned ones keep their own value, as the C1
-// control characters, so that every byte has a character and back.
-constexpr std::array<char16_t, 32> high1252 = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, //
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, //
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, //
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
 
 int clampInt(std::int64_t value, int low, int high)
 {
@@ -28,20 +20,13 @@ int clampInt(std::int64_t value, int low, int high)
 
 QChar charForCode(int code)
 {
-    if (code >= 128 && code <= 159)
-        return QChar(high1252[static_cast<std::size_t>(code - 128)]);
-    return QChar(static_cast<char16_t>(code & 0xFF));
+    return Windows1252::toChar(static_cast<unsigned char>(code & 0xFF));
 }
 
 std::optional<int> codeForChar(QChar ch)
 {
-    const char16_t u = ch.unicode();
-    if (u < 128 || (u >= 160 && u <= 255))
-        return static_cast<int>(u);
-    for (std::size_t i = 0; i < high1252.size(); ++i) {
-        if (high1252[i] == u)
-            return static_cast<int>(128 + i);
-    }
+    if (const std::optional<unsigned char> code = Windows1252::fromChar(ch))
+        return static_cast<int>(*code);
     return std::nullopt;
 }
 
