@@ -1,0 +1,151 @@
+"""The real Glyphlet on a virtual desktop with a tray host and a window manager."""
+
+import os
+import subprocess
+import tempfile
+import time
+import unittest
+
+import desktop
+
+GLYPHLET = os.path.join(desktop.BIN, "Glyphlet")
+PANEL_WIDTH = 321  # 4815 twips at 15 twips per pixel
+# The grid's inner area starts 1 pixel inside the box at 120, 480 twips; cells are 18 pixels.
+GRID_LEFT, GRID_TOP, CELL = 9, 33, 18
+SCROLL_BAR_X = GRID_LEFT + 288 + 7
+FONT_BUTTON = (8 + 24, 192)
+
+
+def panels():
+    return [w for w in desktop.visible_windows("Glyphlet") if desktop.geometry(w)[2] == PANEL_WIDTH]
+
+
+def wait_for_panel():
+    return desktop.wait_until(panels, what="the panel")[0]
+
+
+def general_settings():
+    """The keys of the settings file's "General" section, which the settings store writes
+    as [%General] because a bare [General] means keys outside any section."""
+    values = desktop.settings("Glyphlet")
+    return values.get("%General", values.get("General", {}))
+
+
+def cell_point(panel, code, scroll):
+    """The screen point at the centre of a code's cell."""
+    x, y, _, _ = desktop.geometry(panel)
+    row = code // 16 - 2 - scroll
+    column = code % 16
+    assert 0 <= row < 8, f"code {code} is not on show"
+    return x + GRID_LEFT + column * CELL + CELL // 2, y + GRID_TOP + row * CELL + CELL // 2
+
+
+def grid_picture(panel, path):
+    """The grid's eight rows of sixteen cells, as a picture file."""
+    x, y, _, _ = desktop.geometry(panel)
+    desktop.run("import", "-window", "root", "-crop", f"{16 * CELL}x{8 * CELL}+{x + GRID_LEFT}+{y + GRID_TOP}",
+                "+repage", path)
+    return path
+
+
+def pixels_differing(a, b):
+    result = subprocess.run(["compare", "-metric", "AE", a, b, "null:"], capture_output=True, text=True)
+    return int(float(result.stderr.split()[0]))
+
+
+def shift_click(x, y):
+    desktop.move_pointer(x, y)
+    desktop.xdotool("keydown", "shift")
+    try:
+        desktop.xdotool("click", 1)
+    finally:
+        desktop.xdotool("keyup", "shift")
+
+
+class GlyphletTest(desktop.DesktopTestCase):
+    def start_glyphlet(self):
+        proc = self.start(GLYPHLET)
+        icon = desktop.tray_icon("Glyphlet")
+        return proc, icon
+
+    def open_panel(self, icon):
+        desktop.click(*icon)
+        panel = wait_for_panel()
+        desktop.wait_until(lambda: desktop.active_window() == panel, what="the panel to be active")
+        return panel
+
+    def test_pick_a_run_and_copy_it_from_the_menu(self):
+        proc, icon = self.start_glyphlet()
+        panel = self.open_panel(icon)
+
+        # It opens on the codes 128 to 255: a double click copies the clicked character.
+        desktop.move_pointer(*cell_point(panel, 128, scroll=6))
+        desktop.xdotool("click", "--repeat", 2, "--delay", 80, 1)
+        desktop.wait_until(lambda: desktop.clipboard() == "\u20ac", what="the euro sign on the clipboard")
+        desktop.move_pointer(*cell_point(panel, 255, scroll=6))
+        desktop.xdotool("click", "--repeat", 2, "--delay", 80, 1)
+        desktop.wait_until(lambda: desktop.clipboard() == "\u00ff", what="y with diaeresis on the clipboard")
+
+        # Hovering leaves the panel active while the enlarged view is up.
+        desktop.move_pointer(*cell_point(panel, 200, scroll=6))
+        view = desktop.wait_until(lambda: desktop.visible_windows("Character"), what="the enlarged view")[0]
+        time.sleep(0.3)
+        self.assertEqual(desktop.active_window(), panel)
+        px, py, _, _ = desktop.geometry(panel)
+        self.assertEqual(desktop.geometry(view), (px - 57 - 4, py, 57, 57))
+
+        # Scroll to the top: a click on the bar gives it the focus, Home takes it to 0.
+        desktop.click(px + SCROLL_BAR_X, py + GRID_TOP + 30)
+        desktop.xdotool("key", "Home")
+        time.sleep(0.2)
+        desktop.click(*cell_point(panel, ord("A"), scroll=0))
+        shift_click(*cell_point(panel, ord("E"), scroll=0))
+
+        # The panel's menu, from a right click on its title: the first item copies.
+        desktop.click(px + 20, py + 12, button=3)
+        time.sleep(0.4)
+        desktop.xdotool("key", "Down", "Return")
+        desktop.wait_until(lambda: desktop.clipboard() == "ABCDE", what="ABCDE on the clipboard")
+
+        # Escape from the grid hides the panel; the clipboard keeps the text.
+        desktop.xdotool("key", "Escape")
+        desktop.wait_until(lambda: not panels(), what="Escape to hide the panel")
+        time.sleep(0.5)
+        self.assertEqual(desktop.clipboard(), "ABCDE")
+        self.assertIsNone(proc.poll())
+
+    def test_chosen_font_is_stored_and_used_after_a_restart(self):
+        work = tempfile.mkdtemp()
+        proc, icon = self.start_glyphlet()
+        panel = self.open_panel(icon)
+        desktop.move_pointer(*icon)
+        default = grid_picture(panel, os.path.join(work, "default.png"))
+
+        px, py, _, _ = desktop.geometry(panel)
+        desktop.click(px + FONT_BUTTON[0], py + FONT_BUTTON[1])
+        dialog = desktop.wait_until(lambda: desktop.visible_windows("Select Font"), what="the font dialog")[0]
+        desktop.xdotool("windowactivate", "--sync", dialog)
+        desktop.xdotool("type", "--delay", 30, "DejaVu Sans Mono")
+        desktop.xdotool("key", "Return")
+        desktop.wait_until(lambda: not desktop.visible_windows("Select Font"), what="the dialog to close")
+        stored = desktop.wait_until(lambda: general_settings().get("Font"), what="the font to be stored")
+        self.assertEqual(stored, "DejaVu Sans Mono")
+        self.assertEqual(panels(), [panel], "the panel stays while its dialog is used")
+        desktop.move_pointer(*icon)
+        time.sleep(0.2)
+        chosen = grid_picture(panel, os.path.join(work, "chosen.png"))
+        self.assertGreater(pixels_differing(default, chosen), 500)
+
+        proc.kill()
+        proc.wait(5)
+        desktop.wait_until(lambda: not panels(), what="the old panel to go")
+        proc, icon = self.start_glyphlet()
+        panel = self.open_panel(icon)
+        desktop.move_pointer(*icon)
+        time.sleep(0.2)
+        restarted = grid_picture(panel, os.path.join(work, "restarted.png"))
+        self.assertEqual(pixels_differing(chosen, restarted), 0)
+
+
+if __name__ == "__main__":
+    unittest.main()
