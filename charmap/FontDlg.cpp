@@ -13,8 +13,8 @@
 #include <algorithm>
 
 FontDlg::FontDlg(const ScreenMetrics &metrics, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
     setWindowTitle(QStringLiteral("Select Font"));
     setModal(true);
@@ -26,6 +26,9 @@ FontDlg::FontDlg(const ScreenMetrics &metrics, QWidget *parent)
     };
     lblInfo = new QLabel(QStringLiteral("Select the font whose character set you wish to view:"), this);
     lblInfo->setTextFormat(Qt::PlainText);
+    QFont small(QStringLiteral("Arial"));
+    small.setPointSizeF(8);
+    lblInfo->setFont(small);
     place(lblInfo, 120, 120, 4095, 255);
     lstFonts = new QListWidget(this);
     lstFonts->setSelectionMode(QAbstractItemView::SingleSelection);
