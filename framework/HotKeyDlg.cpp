@@ -6,11 +6,13 @@
 #include "ToolWindows.h"
 
 #include <QCheckBox>
+#include <QFont>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QListWidget>
+#include <QMoveEvent>
 #include <QPushButton>
 #include <QScreen>
 
@@ -28,6 +30,11 @@ HotKeyDlg::HotKeyDlg(HotKeyModule &module, QWidget *parent)
 {
     setWindowTitle(QStringLiteral("Hot Key Setup"));
     setObjectName(QStringLiteral("HotKeyDlg"));
+    // The small dialog font the layout was measured in; Arial's metrics keep the captions
+    // inside their boxes.
+    QFont dialogFont(QStringLiteral("Arial"));
+    dialogFont.setPointSizeF(8.25);
+    setFont(dialogFont);
     // A fixed border: the layout's size is the inside of the window, so that its 120-twip
     // margins all round hold.
     setFixedSize(m_metrics.toPixelsX(dialogWidth), m_metrics.toPixelsY(dialogHeight));
@@ -82,12 +89,27 @@ HotKeyDlg::HotKeyDlg(HotKeyModule &module, QWidget *parent)
 
     load();
 
-    // Centred on the screen.
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
+    centreOnScreen();
     ToolWindows::add(this);
+}
+
+void HotKeyDlg::centreOnScreen()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    const QSize outer = frameGeometry().size();
+    move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
+}
+
+void HotKeyDlg::moveEvent(QMoveEvent *event)
+{
+    QDialog::moveEvent(event);
+    if (!m_centred && isVisible() && frameGeometry().size() != size()) {
+        m_centred = true;
+        centreOnScreen();
+    }
 }
 
 void HotKeyDlg::place(QWidget *control, double left, double top, double width, double height) const

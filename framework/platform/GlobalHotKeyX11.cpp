@@ -229,13 +229,11 @@ private:
         return held == m_wantedMask;
     }
 
-    // Grabs the combination as the keyboard is mapped now. A key or modifier that the
-    // mapping lacks cannot be pressed, so nothing is grabbed for it until the mapping
-    // changes. Returns false when another client holds any part of it; then nothing is
-    // held.
-    bool grabAll()
+    // The grabs that hold the combination as the keyboard is mapped now. A key or
+    // modifier that the mapping lacks cannot be pressed, so none is needed for it until
+    // the mapping changes.
+    std::vector<KeyGrab> wantedGrabs()
     {
-        ungrabAll();
         m_masks = readModifierMasks(m_connection, m_symbols);
         m_keycodes = keycodesFor(m_symbols, keysymForKeyCode(m_code));
 
@@ -255,7 +253,7 @@ private:
         m_wantedMask = wanted;
         if (!pressable) {
             m_keycodes.clear();
-            return true;
+            return {};
         }
 
         // The combination must fire whatever lock keys are on: grab it under every mix
@@ -272,21 +270,45 @@ private:
             for (std::size_t i = 0; i < count; ++i)
                 mixes.push_back(mixes[i] | lock);
         }
+        std::vector<KeyGrab> grabs;
+        for (xcb_window_t root : m_roots) {
+            for (xcb_keycode_t keycode : m_keycodes) {
+                for (std::uint16_t mix : mixes)
+                    grabs.push_back({root, keycode, static_cast<std::uint16_t>(wanted | mix)});
+            }
+        }
+        return grabs;
+    }
+
+    // Makes the held grabs those the mapping now asks for, touching none that stays, so
+    // the key is never let go in between (a keyboard switch alone reports a new map).
+    // Returns false when another client holds any part; then nothing is held.
+    bool grabAll()
+    {
+        const std::vector<KeyGrab> wanted = wantedGrabs();
+        const auto contains = [](const std::vector<KeyGrab> &grabs, const KeyGrab &grab) {
+            return std::any_of(grabs.begin(), grabs.end(), [&](const KeyGrab &g) {
+                return g.root == grab.root && g.keycode == grab.keycode && g.modifiers == grab.modifiers;
+            });
+        };
+        std::vector<KeyGrab> kept;
+        for (const KeyGrab &grab : m_grabs) {
+            if (contains(wanted, grab))
+                kept.push_back(grab);
+            else
+                xcb_ungrab_key(m_connection, grab.keycode, grab.root, grab.modifiers);
+        }
+        m_grabs = kept;
 
         struct Pending {
             KeyGrab grab;
             xcb_void_cookie_t cookie;
         };
         std::vector<Pending> pending;
-        for (xcb_window_t root : m_roots) {
-            for (xcb_keycode_t keycode : m_keycodes) {
-                for (std::uint16_t mix : mixes) {
-                    const auto modifiers = static_cast<std::uint16_t>(wanted | mix);
-                    pending.push_back({{root, keycode, modifiers},
-                                       xcb_grab_key_checked(m_connection, 1, root, modifiers, keycode,
-                                                            XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC)});
-                }
-            }
+        for (const KeyGrab &grab : wanted) {
+            if (!contains(m_grabs, grab))
+                pending.push_back({grab, xcb_grab_key_checked(m_connection, 1, grab.root, grab.modifiers, grab.keycode,
+                                                              XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC)});
         }
         bool refused = false;
         for (const Pending &p : pending) {
@@ -297,6 +319,7 @@ private:
                 m_grabs.push_back(p.grab);
             }
         }
+        xcb_flush(m_connection);
         if (refused) {
             ungrabAll();
             m_keycodes.clear();

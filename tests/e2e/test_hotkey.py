@@ -1,0 +1,231 @@
+"""The system-wide hot key of a real tool: pressed in another program it opens the panel
+at the pointer, it survives the lock keys, a second claim is refused with a message,
+and Exit or the set-up dialog gives the key back to other programs at once."""
+
+import os
+import tempfile
+import time
+import unittest
+
+import desktop
+
+TOOL = "Sumlet"
+PROGRAM = os.path.join(desktop.BIN, TOOL)
+GRAB_PROBE = os.path.join(desktop.TEST_BIN, "grab_probe")
+PANEL_SIZE = (202, 75)  # the calculator panel: 3030 x 1125 twips
+DIALOG_SIZE = (297, 279)  # 4455 x 4185 twips inside the border
+
+# Ctrl + Alt + K, as the dialog stores it: "Code" 75, "Shift" 3. (Ctrl + Alt with a
+# function key switches the virtual terminal under X, so the key never arrives.)
+KEY = "ctrl+alt+k"
+PROBE_KEY = ("k", "ctrl", "alt")
+
+
+def write_hot_key(used="True", code=75, shift=3):
+    """The settings file as the program's settings store writes it."""
+    path = os.path.join(os.environ["XDG_CONFIG_HOME"], f"{TOOL}.conf")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(f"[Hot%20Key]\nCode={code}\nShift={shift}\nUsed={used}\n")
+
+
+def windows(size=None, exclude=None):
+    found = []
+    for w in desktop.visible_windows(TOOL):
+        try:
+            geometry = desktop.geometry(w)[2:]
+        except Exception:  # the window went while we looked
+            continue
+        if (size is None or geometry == size) and geometry != exclude:
+            found.append(w)
+    return found
+
+
+def panels():
+    return windows(PANEL_SIZE)
+
+
+def message_boxes():
+    return windows(exclude=PANEL_SIZE)
+
+
+def client_geometry(window):
+    """Left, top, width and height of the window's inside, on the screen."""
+    info = desktop.run("xwininfo", "-id", str(window))
+    values = dict(line.strip().split(":", 1) for line in info.splitlines() if ":" in line)
+    return tuple(int(values[k]) for k in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
+
+
+def frame_extents(window):
+    """The window manager's border round the window: left, right, top, bottom."""
+    out = desktop.run("xprop", "-id", str(window), "_NET_FRAME_EXTENTS")
+    return tuple(int(v) for v in out.split("=", 1)[1].split(","))
+
+
+def probe_can_grab(*key):
+    return desktop.run(GRAB_PROBE, *(key or PROBE_KEY)).strip() == "grabbed"
+
+
+class HotKeyTest(desktop.DesktopTestCase):
+    def start_tool(self, env=None):
+        proc = self.start(PROGRAM, env=env)
+        desktop.tray_icon(TOOL)
+        # The start-up windows (splash) go before the test presses anything.
+        desktop.wait_until(lambda: not windows(), timeout=8, what="the start-up windows to go")
+        return proc
+
+    def other_program(self):
+        """Another program with the keyboard focus."""
+        self.start("xmessage", "-geometry", "300x100+40+40", "another program")
+        other = desktop.wait_until(lambda: desktop.visible_windows("xmessage"), what="xmessage")[0]
+        desktop.xdotool("windowactivate", "--sync", other)
+        desktop.wait_until(lambda: desktop.active_window() == other, what="the other program to be active")
+        return other
+
+    def press_at(self, x, y, key=KEY):
+        desktop.xdotool("mousemove", "--sync", x, y)
+        desktop.xdotool("key", key)
+
+    def answer_box(self):
+        box = desktop.wait_until(message_boxes, what="a message box")[0]
+        desktop.xdotool("windowactivate", "--sync", box)
+        desktop.xdotool("key", "Return")
+        desktop.wait_until(lambda: box not in message_boxes(), what="the message box to close")
+
+    def test_key_opens_the_panel_at_the_pointer_also_with_num_lock(self):
+        write_hot_key()
+        proc = self.start_tool()
+        self.assertFalse(probe_can_grab())
+        other = self.other_program()
+
+        self.press_at(300, 200)
+        panel = desktop.wait_until(panels, what="the panel")[0]
+        self.assertEqual(desktop.geometry(panel)[:2], (300, 200))
+        # The panel really becomes the active window, for all the window manager's
+        # focus-stealing prevention.
+        desktop.wait_until(lambda: desktop.active_window() == panel, what="the panel to be active")
+
+        # Pressed again while the panel shows: nothing changes.
+        self.press_at(600, 500)
+        time.sleep(0.5)
+        self.assertEqual(panels(), [panel])
+        self.assertEqual(desktop.geometry(panel)[:2], (300, 200))
+        self.assertEqual(desktop.active_window(), panel)
+
+        desktop.xdotool("key", "Escape")
+        desktop.wait_until(lambda: not panels(), what="Escape to hide the panel")
+
+        # With Num Lock on, from the other program again.
+        desktop.xdotool("windowactivate", "--sync", other)
+        desktop.xdotool("key", "Num_Lock")
+        try:
+            self.press_at(500, 400)
+            panel = desktop.wait_until(panels, what="the panel with Num Lock on")[0]
+            self.assertEqual(desktop.geometry(panel)[:2], (500, 400))
+            desktop.wait_until(lambda: desktop.active_window() == panel, what="the panel to be active")
+        finally:
+            desktop.xdotool("key", "Num_Lock")
+        self.assertIsNone(proc.poll())
+
+    def test_key_follows_a_new_keyboard_mapping(self):
+        write_hot_key()
+        self.start_tool()
+        # The letter k moves to another key; x takes its old place.
+        old_k = int(desktop.run("sh", "-c", "xmodmap -pke | awk '$4 == \"k\" {print $2}'").split()[0])
+        old_x = int(desktop.run("sh", "-c", "xmodmap -pke | awk '$4 == \"x\" {print $2}'").split()[0])
+        try:
+            desktop.run("xmodmap", "-e", f"keycode {old_k} = x X", "-e", f"keycode {old_x} = k K")
+            # The old key is given back, the new one taken.
+            desktop.wait_until(lambda: probe_can_grab("x", "ctrl", "alt"), what="the old key to be released")
+            self.assertFalse(probe_can_grab())
+            self.other_program()
+            self.press_at(250, 250)
+            panel = desktop.wait_until(panels, what="the panel from the moved key")[0]
+            self.assertEqual(desktop.geometry(panel)[:2], (250, 250))
+        finally:
+            desktop.run("xmodmap", "-e", f"keycode {old_k} = k K", "-e", f"keycode {old_x} = x X")
+
+    def test_second_claim_is_refused_with_a_message_and_the_tool_runs_on(self):
+        write_hot_key()
+        first = self.start_tool()
+        # A second copy of the tool in a session of its own, configured with the same key.
+        with tempfile.TemporaryDirectory(dir=os.environ["XDG_RUNTIME_DIR"]) as runtime:
+            os.chmod(runtime, 0o700)
+            second = self.start(PROGRAM, env={"XDG_RUNTIME_DIR": runtime})
+            box = desktop.wait_until(message_boxes, what="the failure message")[0]
+            self.assertEqual(desktop.xdotool("getwindowname", box).strip(), TOOL)
+            desktop.screenshot(os.path.join(tempfile.gettempdir(), "hotkey-refused.png"))
+            self.answer_box()
+            # It runs on: its icon comes and it stays up.
+            desktop.wait_until(lambda: [n for n, *_ in desktop.tray_icons()].count(TOOL) == 2,
+                               what="the second tool's icon")
+            self.assertIsNone(second.poll())
+
+            # The key still belongs to the first tool and opens exactly one panel.
+            desktop.wait_until(lambda: not windows(), timeout=8, what="the start-up windows to go")
+            self.other_program()
+            self.press_at(200, 300)
+            desktop.wait_until(panels, what="the first tool's panel")
+            time.sleep(0.5)
+            self.assertEqual(len(panels()), 1)
+            self.assertIsNone(first.poll())
+            second.kill()
+            second.wait(5)
+
+    def test_exit_gives_the_key_back(self):
+        write_hot_key()
+        proc = self.start_tool()
+        self.assertFalse(probe_can_grab())
+        x, y = desktop.tray_icon(TOOL)
+        desktop.click(x, y, button=3)
+        time.sleep(0.5)
+        desktop.xdotool("key", "Up")  # the last item of the tray menu: Exit
+        desktop.xdotool("key", "Return")
+        self.answer_box()
+        self.assertEqual(proc.wait(5), 0)
+        self.assertTrue(probe_can_grab())
+
+    def test_dialog_confirmed_unticked_releases_the_key_at_once(self):
+        write_hot_key()
+        proc = self.start_tool()
+        self.assertFalse(probe_can_grab())
+        x, y = desktop.tray_icon(TOOL)
+        desktop.click(x, y, button=3)
+        time.sleep(0.5)
+        for _ in range(3):  # up from Exit, past "Hide automatically", to "Hot key..."
+            desktop.xdotool("key", "Up")
+        desktop.xdotool("key", "Return")
+        dialog = desktop.wait_until(lambda: desktop.visible_windows("Hot Key Setup"), what="the dialog")[0]
+        desktop.screenshot(os.path.join(tempfile.gettempdir(), "hotkey-dialog.png"))
+        left, top, width, height = client_geometry(dialog)
+        self.assertEqual((width, height), DIALOG_SIZE)
+        # Centred on the 1280 x 1024 screen, border included.
+        frame_left, frame_right, frame_top, frame_bottom = frame_extents(dialog)
+        self.assertLessEqual(abs(left - frame_left + (frame_left + width + frame_right) / 2 - 640), 1)
+        self.assertLessEqual(abs(top - frame_top + (frame_top + height + frame_bottom) / 2 - 512), 1)
+
+        # A second "Hot key..." brings the open dialog forward instead of a second one.
+        desktop.click(x, y, button=3)
+        time.sleep(0.5)
+        for _ in range(3):
+            desktop.xdotool("key", "Up")
+        desktop.xdotool("key", "Return")
+        time.sleep(0.5)
+        self.assertEqual(desktop.visible_windows("Hot Key Setup"), [dialog])
+
+        # Untick "Use a hot key for Sumlet" (240, 960 twips) and press OK (960, 3720).
+        desktop.click(left + 16 + 6, top + 64 + 8)
+        desktop.click(left + 64 + 40, top + 248 + 12)
+        desktop.wait_until(lambda: not desktop.visible_windows("Hot Key Setup"), what="the dialog to close")
+        self.assertTrue(probe_can_grab())
+        stored = desktop.settings(TOOL)["Hot Key"]
+        self.assertEqual(dict(stored), {"Used": "False", "Code": "75", "Shift": "3"})
+
+        # Pressing the combination now opens nothing.
+        self.press_at(300, 300)
+        time.sleep(0.5)
+        self.assertEqual(panels(), [])
+        self.assertIsNone(proc.poll())
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,77 @@
+// Where no X server can be reached (Wayland without XWayland), no key can be owned:
+// the tool says so with its message and runs on without a hot key.
+#include "Extras.h"
+#include "HotKeyModule.h"
+#include "MainMenu.h"
+#include "QueryForm.h"
+#include "Tool.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+class TestTool : public Tool {
+public:
+    QString title() const override { return QStringLiteral("Testlet"); }
+    QIcon icon() const override { return {}; }
+    QString splashHint() const override { return {}; }
+    void addMenuItems(MainMenu &, Extras &) override {}
+    QueryForm *createPanel(Extras &extras) override { return new QueryForm(extras); }
+    void SetMenuMode(bool) override {}
+};
+
+TEST(HotKeyWithoutX11, StartUpReportsTheKeyAndRunsOn)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+    std::vector<MessageRequest> messages;
+    setMessageResponder([&](const MessageRequest &request) {
+        messages.push_back(request);
+        return MessageAnswer::Ok;
+    });
+
+    TestTool tool;
+    Extras extras(tool);
+    extras.load();
+    QueryForm *panel = tool.createPanel(extras);
+    panel->setWindowTitle(tool.title());
+    extras.setPanel(panel);
+    extras.settings().WriteSetting("Hot Key", "Used", "True");
+    extras.settings().WriteSetting("Hot Key", "Code", "65");
+
+    HotKeyModule module(extras); // the backend for the running platform
+    EXPECT_FALSE(module.platform().registerHotKey(65, 0));
+    module.SetUpHotKey();
+    EXPECT_FALSE(module.HotKeyActive);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].icon, MessageIcon::Error);
+    EXPECT_EQ(messages[0].text.toStdString(), "Sorry, the hot key for Testlet could not be set up.");
+    // Nothing written at start: the next start tries again.
+    EXPECT_EQ(extras.settings().ReadBoolSetting("Hot Key", "Used", false), true);
+
+    // The tool goes on: its message target still answers, the panel still opens.
+    EXPECT_EQ(module.picSubclass.send(WM_HOTKEY, 1, 0), 0);
+    extras.ShowQueryForm();
+    EXPECT_TRUE(panel->isVisible());
+    setMessageResponder(nullptr);
+    delete panel;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // A platform without X11.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
