@@ -1,6 +1,7 @@
 # One INTERFACE target that every target links, so warnings are the same everywhere.
 add_library(project_warnings INTERFACE)
-target_compile_options(project_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local)
+target_compile_options(project_warnings INTERFACE -Wall -Wextra -Wpedantic
+  $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>)
 if(TRAYLETS_WERROR)
   target_compile_options(project_warnings INTERFACE -Werror)
 endif()
