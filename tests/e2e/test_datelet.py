@@ -1,0 +1,191 @@
+"""Datelet as a person uses it: the tray icon, the calendar panel, its buttons and menu,
+the stored first day of the week, and a system date beyond the calendar's range.
+
+The month on show is read off the screen: which day cells carry a number and where
+today's ring is drawn, both at the panel's fixed layout (96 dots per inch)."""
+
+import datetime
+import glob
+import os
+import subprocess
+import time
+import unittest
+
+import desktop
+
+PANEL_SIZE = (257, 160)  # 3855 x 2400 twips
+TWIPS_PER_PIXEL = 15
+
+
+def px(twips):
+    return int(twips / TWIPS_PER_PIXEL + 0.5)
+
+
+def cell_rect(k):
+    return px(240 + 480 * (k % 7)), px(840 + 240 * (k // 7)), px(495), px(255)
+
+
+def ring_rect(k):
+    left, top, _, _ = cell_rect(k)
+    return left + px(60), top, px(375), px(225)
+
+
+NEXT_BUTTON = (px(3480 + 255 / 2), px(82 + 315 / 2))
+PREVIOUS_BUTTON = (px(3240 + 255 / 2), px(82 + 315 / 2))
+HEADING_3 = (px(240 + 480 * 3 + 200), px(600 + 120))
+
+
+def layout(year, month, first_weekday):
+    """(cells holding a day, cell of each day) with weeks starting on first_weekday
+    (1 = Sunday ... 7 = Saturday)."""
+    day_one = datetime.date(year, month, 1).isoweekday() % 7 + 1  # 1 = Sunday
+    offset = (day_one - first_weekday) % 7
+    length = ((datetime.date(year + (month == 12), month % 12 + 1, 1)) - datetime.date(year, month, 1)).days
+    return set(range(offset, offset + length)), (lambda day: offset + day - 1)
+
+
+def general_settings():
+    """The settings file's "General" section, which the store writes as [%General]
+    (a bare [General] would mean keys outside any section)."""
+    values = desktop.settings("Datelet")
+    return values.get("%General", values.get("General", {}))
+
+
+class PanelPicture:
+    """One screenshot of the panel, reduced to what the calendar shows."""
+
+    def __init__(self, window):
+        x, y, w, h = desktop.geometry(window)
+        assert (w, h) == PANEL_SIZE, (w, h)
+        raw = subprocess.run(["import", "-window", "root", "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-depth", "8", "rgb:-"],
+                             check=True, capture_output=True, timeout=20).stdout
+        self.width = w
+        self.raw = raw
+
+    def pixel(self, x, y):
+        i = 3 * (y * self.width + x)
+        return self.raw[i], self.raw[i + 1], self.raw[i + 2]
+
+    def count(self, rect, test):
+        left, top, w, h = rect
+        return sum(1 for y in range(top, top + h) for x in range(left, left + w) if test(*self.pixel(x, y)))
+
+    def filled_cells(self):
+        """Cells with a day number in them: dark text on the light calendar."""
+        return {k for k in range(42) if self.count(cell_rect(k), lambda r, g, b: max(r, g, b) < 110) >= 4}
+
+    def ring_cell(self):
+        """The cell today's ring is drawn in (the highlight colour on the light calendar), or None."""
+        counts = {k: self.count(ring_rect(k), lambda r, g, b: b > 120 and b - r > 60) for k in range(42)}
+        k = max(counts, key=counts.get)
+        return k if counts[k] >= 20 else None
+
+
+class DateletTest(desktop.DesktopTestCase):
+    def setUp(self):
+        super().setUp()
+        # Each test starts from no stored options.
+        if os.path.exists(desktop.settings_path("Datelet")):
+            os.remove(desktop.settings_path("Datelet"))
+
+    def start_datelet(self, env=None):
+        proc = self.start(os.path.join(desktop.BIN, "Datelet"), env=env)
+        return proc, desktop.tray_icon("Datelet", timeout=15)
+
+    def open_panel(self, icon):
+        desktop.click(*icon)
+        return desktop.wait_until(self.panel_window, what="the calendar panel")
+
+    def panel_window(self):
+        for window in desktop.visible_windows("Datelet"):
+            if desktop.geometry(window)[2:] == PANEL_SIZE:
+                return window
+        return None
+
+    def click_in_panel(self, window, point, button=1):
+        x, y, _, _ = desktop.geometry(window)
+        desktop.click(x + point[0], y + point[1], button)
+
+    def picture(self, window, expect_ring):
+        """The panel once it has settled: the ring present (or absent) as expected."""
+        def settled():
+            pic = PanelPicture(window)
+            return pic if (pic.ring_cell() is not None) == expect_ring else None
+        return desktop.wait_until(settled, timeout=5, what="the panel to redraw")
+
+    def assert_shows_today(self, window, first_weekday):
+        today = datetime.date.today()
+        cells, cell_of = layout(today.year, today.month, first_weekday)
+        pic = self.picture(window, expect_ring=True)
+        self.assertEqual(pic.filled_cells(), cells)
+        self.assertEqual(pic.ring_cell(), cell_of(today.day))
+
+    def test_icon_opens_this_month_and_next_twelve_times_reaches_next_year(self):
+        _, icon = self.start_datelet()
+        panel = self.open_panel(icon)
+        self.assert_shows_today(panel, first_weekday=2)
+
+        for _ in range(12):
+            self.click_in_panel(panel, NEXT_BUTTON)
+        today = datetime.date.today()
+        cells, _ = layout(today.year + 1, today.month, 2)
+        pic = self.picture(panel, expect_ring=False)
+        self.assertEqual(pic.filled_cells(), cells)
+
+        for _ in range(12):
+            self.click_in_panel(panel, PREVIOUS_BUTTON)
+        self.assert_shows_today(panel, first_weekday=2)
+
+    def test_first_weekday_from_the_menu_is_stored_and_survives_a_restart(self):
+        proc, icon = self.start_datelet()
+        panel = self.open_panel(icon)
+        self.assert_shows_today(panel, first_weekday=2)
+
+        # The panel's menu: "Go to today's date", "First day of the week" > Sunday ... Saturday.
+        self.click_in_panel(panel, HEADING_3, button=3)
+        time.sleep(0.5)
+        for key in ("Down", "Down", "Right"):
+            desktop.xdotool("key", key)
+            time.sleep(0.2)
+        desktop.xdotool("key", "Return")  # Sunday, the first of the seven
+        desktop.wait_until(lambda: general_settings().get("First Day Of Week") == "1",
+                           what="First Day Of Week = 1 in the settings file")
+        self.assert_shows_today(panel, first_weekday=1)
+
+        proc.terminate()
+        proc.wait(10)
+        _, icon = self.start_datelet()
+        panel = self.open_panel(icon)
+        self.assert_shows_today(panel, first_weekday=1)
+
+    def test_date_after_2100_is_reported_and_the_tool_keeps_running(self):
+        libs = glob.glob("/usr/lib/*/faketime/libfaketime.so.1")
+        self.assertTrue(libs, "libfaketime (Debian package faketime) is needed")
+        proc = self.start(os.path.join(desktop.BIN, "Datelet"),
+                          env={"LD_PRELOAD": libs[0], "FAKETIME": "@2101-03-01 12:00:00",
+                               "FAKETIME_DONT_FAKE_MONOTONIC": "1"})
+
+        # The message box comes up while the panel loads, before the icon is added and
+        # before the splash window.
+        def message_box():
+            for window in desktop.visible_windows("Datelet"):
+                if desktop.geometry(window)[2:] != PANEL_SIZE:
+                    return window
+            return None
+        box = desktop.wait_until(message_box, timeout=15, what="the year-range message")
+        self.assertEqual([icon for icon in desktop.tray_icons() if icon[0] == "Datelet"], [])
+        desktop.xdotool("windowactivate", "--sync", box, check=False)
+        desktop.xdotool("key", "Return")
+        desktop.wait_until(lambda: box not in desktop.visible_windows("Datelet"), what="the message box to close")
+
+        icon = desktop.tray_icon("Datelet", timeout=15)
+        self.assertIsNone(proc.poll())
+        panel = self.open_panel(icon)
+        pic = PanelPicture(panel)
+        self.assertEqual(pic.filled_cells(), set())
+        self.assertIsNone(pic.ring_cell())
+        self.assertIsNone(proc.poll())
+
+
+if __name__ == "__main__":
+    unittest.main()
