@@ -298,7 +298,12 @@ void GlyphletPanel::openFontDialog()
         m_extras.message(MessageIcon::Error, QStringLiteral("Error loading list of fonts."));
         return;
     }
-    if (dialog.exec() != QDialog::Accepted)
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    // The window manager need not hand the activation back to the panel when its dialog
+    // closes; without it the auto-hide check would take the panel away.
+    if (isVisible())
+        activateWindow();
+    if (!accepted)
         return;
     ApplyFont(dialog.chosenFont());
     m_extras.settings().WriteSetting("General", "Font", fontName());

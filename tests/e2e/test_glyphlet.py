@@ -17,7 +17,14 @@ FONT_BUTTON = (8 + 24, 192)
 
 
 def panels():
-    return [w for w in desktop.visible_windows("Glyphlet") if desktop.geometry(w)[2] == PANEL_WIDTH]
+    found = []
+    for window in desktop.visible_windows("Glyphlet"):
+        try:
+            if desktop.geometry(window)[2] == PANEL_WIDTH:
+                found.append(window)
+        except subprocess.CalledProcessError:
+            pass  # the splash window, gone between the search and the look
+    return found
 
 
 def wait_for_panel():
@@ -65,6 +72,9 @@ def shift_click(x, y):
 class GlyphletTest(desktop.DesktopTestCase):
     def start_glyphlet(self):
         proc = self.start(GLYPHLET)
+        desktop.tray_icon("Glyphlet")
+        # The splash goes after two and a half seconds; the tray host has settled by then.
+        desktop.wait_until(lambda: not desktop.visible_windows("Glyphlet"), what="the splash window to go")
         icon = desktop.tray_icon("Glyphlet")
         return proc, icon
 
@@ -139,6 +149,8 @@ class GlyphletTest(desktop.DesktopTestCase):
         proc.kill()
         proc.wait(5)
         desktop.wait_until(lambda: not panels(), what="the old panel to go")
+        desktop.wait_until(lambda: all(name != "Glyphlet" for name, *_ in desktop.tray_icons()),
+                           what="the old tray icon to go")
         proc, icon = self.start_glyphlet()
         panel = self.open_panel(icon)
         desktop.move_pointer(*icon)
