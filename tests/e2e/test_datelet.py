@@ -44,6 +44,18 @@ def layout(year, month, first_weekday):
     return set(range(offset, offset + length)), (lambda day: offset + day - 1)
 
 
+def datelet_icon(timeout=15):
+    """The centre of Datelet's tray icon once the tray host has settled it: the same
+    on-screen place in two looks a moment apart (a freshly docked icon can be reported
+    where it was before the host laid it out)."""
+    def settled():
+        first = desktop.tray_icon("Datelet", timeout=timeout)
+        time.sleep(0.3)
+        second = desktop.tray_icon("Datelet", timeout=timeout)
+        return second if first == second and second[0] >= 0 and second[1] >= 0 else None
+    return desktop.wait_until(settled, timeout=timeout, what="Datelet's tray icon to settle")
+
+
 def general_settings():
     """The settings file's "General" section, which the store writes as [%General]
     (a bare [General] would mean keys outside any section)."""
@@ -90,10 +102,11 @@ class DateletTest(desktop.DesktopTestCase):
 
     def start_datelet(self, env=None):
         proc = self.start(os.path.join(desktop.BIN, "Datelet"), env=env)
-        return proc, desktop.tray_icon("Datelet", timeout=15)
+        datelet_icon()
+        return proc
 
-    def open_panel(self, icon):
-        desktop.click(*icon)
+    def open_panel(self):
+        desktop.click(*datelet_icon())
         return desktop.wait_until(self.panel_window, what="the calendar panel")
 
     def panel_window(self):
@@ -121,8 +134,8 @@ class DateletTest(desktop.DesktopTestCase):
         self.assertEqual(pic.ring_cell(), cell_of(today.day))
 
     def test_icon_opens_this_month_and_next_twelve_times_reaches_next_year(self):
-        _, icon = self.start_datelet()
-        panel = self.open_panel(icon)
+        self.start_datelet()
+        panel = self.open_panel()
         self.assert_shows_today(panel, first_weekday=2)
 
         for _ in range(12):
@@ -137,8 +150,8 @@ class DateletTest(desktop.DesktopTestCase):
         self.assert_shows_today(panel, first_weekday=2)
 
     def test_first_weekday_from_the_menu_is_stored_and_survives_a_restart(self):
-        proc, icon = self.start_datelet()
-        panel = self.open_panel(icon)
+        proc = self.start_datelet()
+        panel = self.open_panel()
         self.assert_shows_today(panel, first_weekday=2)
 
         # The panel's menu: "Go to today's date", "First day of the week" > Sunday ... Saturday.
@@ -154,8 +167,8 @@ class DateletTest(desktop.DesktopTestCase):
 
         proc.terminate()
         proc.wait(10)
-        _, icon = self.start_datelet()
-        panel = self.open_panel(icon)
+        self.start_datelet()
+        panel = self.open_panel()
         self.assert_shows_today(panel, first_weekday=1)
 
     def test_date_after_2100_is_reported_and_the_tool_keeps_running(self):
@@ -178,9 +191,9 @@ class DateletTest(desktop.DesktopTestCase):
         desktop.xdotool("key", "Return")
         desktop.wait_until(lambda: box not in desktop.visible_windows("Datelet"), what="the message box to close")
 
-        icon = desktop.tray_icon("Datelet", timeout=15)
+        datelet_icon()
         self.assertIsNone(proc.poll())
-        panel = self.open_panel(icon)
+        panel = self.open_panel()
         pic = PanelPicture(panel)
         self.assertEqual(pic.filled_cells(), set())
         self.assertIsNone(pic.ring_cell())
