@@ -42,7 +42,8 @@ _TREE_LINE = re.compile(r'^(\s*)(0x[0-9a-f]+) (?:"(.*)"|\(has no name\)): \((.*)
 
 def tray_icons():
     """The icons docked in the tray host: a list of (class name, x, y, width, height)."""
-    lines = run("xwininfo", "-root", "-tree").splitlines()
+    # A window that goes away while the tree is read makes xwininfo fail: no icons this time.
+    lines = run("xwininfo", "-root", "-tree", check=False).splitlines()
     icons = []
     panel_indent = None
     for line in lines:
@@ -116,9 +117,18 @@ def answer_dialog(title, key="Return"):
 
 
 def geometry(window):
-    out = xdotool("getwindowgeometry", "--shell", window)
-    values = dict(line.split("=", 1) for line in out.split())
+    """(x, y, width, height) of a window, or None when it has gone."""
+    out = xdotool("getwindowgeometry", "--shell", window, check=False)
+    values = dict(line.split("=", 1) for line in out.split() if "=" in line)
+    if not {"X", "Y", "WIDTH", "HEIGHT"} <= values.keys():
+        return None
     return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+
+def size(window):
+    """(width, height) of a window, or None when it has gone."""
+    g = geometry(window)
+    return g[2:] if g else None
 
 
 def active_window():
@@ -149,7 +159,9 @@ def settings(title):
             if len(value) >= 2 and value[0] == value[-1] == '"':
                 value = value[1:-1]
             values[urllib.parse.unquote(key)] = value
-        result[urllib.parse.unquote(section)] = values
+        # The store writes its "General" section as "%General".
+        name = "General" if section == "%General" else urllib.parse.unquote(section)
+        result[name] = values
     return result
 
 

@@ -32,7 +32,7 @@ def windows(size=None, exclude=None):
     found = []
     for w in desktop.visible_windows(TOOL):
         try:
-            geometry = desktop.geometry(w)[2:]
+            geometry = desktop.size(w)
         except Exception:  # the window went while we looked
             continue
         if (size is None or geometry == size) and geometry != exclude:

@@ -12,7 +12,7 @@ PANEL_SIZE = (202, 75)  # 3030 x 1125 twips at 15 twips per pixel
 
 
 def panels():
-    return [w for w in desktop.visible_windows("Sumlet") if desktop.geometry(w)[2:] == PANEL_SIZE]
+    return [w for w in desktop.visible_windows("Sumlet") if desktop.size(w) == PANEL_SIZE]
 
 
 def message_boxes():
@@ -74,6 +74,21 @@ class SumletTest(desktop.DesktopTestCase):
         self.assertIsNone(proc.poll())
         other.kill()
         del other_window
+
+    def test_drag_by_the_title_label(self):
+        _, icon = self.start_sumlet()
+        desktop.wait_until(lambda: not [w for w in desktop.visible_windows("Sumlet") if desktop.size(w) == (306, 194)],
+                           what="the splash to go")
+        desktop.click(*icon)
+        panel = wait_for_panel()
+        x, y, _, _ = desktop.geometry(panel)
+        # Press on the title label and move 100 pixels up and left in steps.
+        desktop.move_pointer(x + 20, y + 12)
+        desktop.xdotool("mousedown", 1)
+        for step in range(1, 11):
+            desktop.xdotool("mousemove", x + 20 - 10 * step, y + 12 - 10 * step)
+        desktop.xdotool("mouseup", 1)
+        desktop.wait_until(lambda: desktop.geometry(panel)[:2] == (x - 100, y - 100), what="the panel to follow")
 
     def test_single_instance_and_stale_lock(self):
         first, _ = self.start_sumlet()

@@ -11,7 +11,7 @@ SPLASH_SIZE = (306, 194)  # 4590 x 2910 twips
 
 
 def splashes(title):
-    return [w for w in desktop.visible_windows(title) if desktop.geometry(w)[2:] == SPLASH_SIZE]
+    return [w for w in desktop.visible_windows(title) if desktop.size(w) == SPLASH_SIZE]
 
 
 def choose_from_tray_menu(icon, downs):
