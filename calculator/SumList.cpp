@@ -1,23 +1,13 @@
 #include "SumList.h"
 
 #include "SettingsStore.h"
+#include "TrimSpaces.h"
 
 namespace {
 
 const QString section = QStringLiteral("Sum List");
 
 QString itemKey(int number) { return QStringLiteral("Item ") + QString::number(number); }
-
-QString trimSpaces(const QString &text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && text.at(start) == QLatin1Char(' '))
-        ++start;
-    while (end > start && text.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return text.mid(start, end - start);
-}
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "HelpText.h"
 
+#include "TrimSpaces.h"
 #include "Windows1252.h"
 
 #include <QDir>
@@ -17,13 +18,7 @@ std::optional<QString> LoadHelpText(const QString &folder, const QString &title)
         return std::nullopt; // it grew while we read it
     QString text = Windows1252::decode(bytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && text.at(start) == QLatin1Char(' '))
-        ++start;
-    while (end > start && text.at(end - 1) == QLatin1Char(' '))
-        --end;
-    text = text.mid(start, end - start);
+    text = trimSpaces(text);
     if (text.isEmpty())
         return std::nullopt;
     return text;

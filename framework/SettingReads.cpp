@@ -1,5 +1,7 @@
 #include "SettingReads.h"
 
+#include "TrimSpaces.h"
+
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -8,17 +10,6 @@
 namespace SettingReads {
 
 namespace {
-
-QString trimSpaces(const QString &text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && text.at(start) == QLatin1Char(' '))
-        ++start;
-    while (end > start && text.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return text.mid(start, end - start);
-}
 
 bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
