@@ -65,13 +65,22 @@ def tray_icons():
 
 
 def tray_icon(class_name, timeout=10.0):
-    """Waits for the icon of the program with that window class and gives its centre."""
+    """Waits for the icon of the program with that window class and gives its centre.
+    The tray host may still move a new icon into place, so the position counts once two
+    looks a moment apart agree and it lies on the screen."""
     def find():
         for name, x, y, w, h in tray_icons():
-            if name == class_name:
+            if name == class_name and x >= 0 and y >= 0 and x + w <= 1280 and y + h <= 1024:
                 return (x + w // 2, y + h // 2)
         return None
-    return wait_until(find, timeout, what=f"tray icon of {class_name}")
+
+    def settled():
+        first = find()
+        if not first:
+            return None
+        time.sleep(0.3)
+        return first if find() == first else None
+    return wait_until(settled, timeout, what=f"tray icon of {class_name}")
 
 
 def pointer():
