@@ -21,8 +21,7 @@ FontDlg::FontDlg(const ScreenMetrics &metrics, QWidget *parent)
     ToolWindows::add(this);
 
     const auto place = [&metrics](QWidget *w, double left, double top, double width, double height) {
-        w->setGeometry(metrics.toPixelsX(left), metrics.toPixelsY(top), metrics.toPixelsX(width),
-                       metrics.toPixelsY(height));
+        metrics.place(w, left, top, width, height);
     };
     lblInfo = new QLabel(QStringLiteral("Select the font whose character set you wish to view:"), this);
     lblInfo->setTextFormat(Qt::PlainText);

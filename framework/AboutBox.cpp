@@ -47,7 +47,7 @@ AboutBox::AboutBox(Extras &extras)
     ToolWindows::add(this);
     const ScreenMetrics m = ScreenMetrics::current();
     auto place = [&m](QWidget *w, double left, double top, double width, double height) {
-        w->setGeometry(m.toPixelsX(left), m.toPixelsY(top), m.toPixelsX(width), m.toPixelsY(height));
+        m.place(w, left, top, width, height);
     };
     auto placeAt = [&m](QWidget *w, double left, double top) {
         w->adjustSize();

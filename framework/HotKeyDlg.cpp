@@ -114,15 +114,12 @@ void HotKeyDlg::moveEvent(QMoveEvent *event)
 
 void HotKeyDlg::place(QWidget *control, double left, double top, double width, double height) const
 {
-    control->setGeometry(m_metrics.toPixelsX(left), m_metrics.toPixelsY(top), m_metrics.toPixelsX(width),
-                         m_metrics.toPixelsY(height));
+    m_metrics.place(control, left, top, width, height);
 }
 
 QRectF HotKeyDlg::twipsRect(const QWidget *control) const
 {
-    const QRect r = control->geometry();
-    return {m_metrics.toTwipsX(r.x()), m_metrics.toTwipsY(r.y()), m_metrics.toTwipsX(r.width()),
-            m_metrics.toTwipsY(r.height())};
+    return m_metrics.twipsRect(control);
 }
 
 void HotKeyDlg::load()

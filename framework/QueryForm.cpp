@@ -38,15 +38,12 @@ void QueryForm::resizeTwips(double width, double height)
 
 void QueryForm::placeTwips(QWidget *child, double left, double top, double width, double height) const
 {
-    child->setGeometry(m_metrics.toPixelsX(left), m_metrics.toPixelsY(top), m_metrics.toPixelsX(width),
-                       m_metrics.toPixelsY(height));
+    m_metrics.place(child, left, top, width, height);
 }
 
 QRectF QueryForm::twipsRect(const QWidget *child) const
 {
-    const QRect r = child->geometry();
-    return {m_metrics.toTwipsX(r.x()), m_metrics.toTwipsY(r.y()), m_metrics.toTwipsX(r.width()),
-            m_metrics.toTwipsY(r.height())};
+    return m_metrics.twipsRect(child);
 }
 
 QPointF QueryForm::toTwips(QPointF pixels) const

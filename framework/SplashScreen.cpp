@@ -51,7 +51,7 @@ SplashScreen::SplashScreen(Extras &extras)
     imgIcon = new QLabel(this);
     imgIcon->setScaledContents(true);
     imgIcon->setPixmap(extras.tool().icon().pixmap(64, 64));
-    imgIcon->setGeometry(m.toPixelsX(120), m.toPixelsY(240), m.toPixelsX(495), m.toPixelsY(495));
+    m.place(imgIcon, 120, 240, 495, 495);
 
     lblTitle = literalLabel(extras.title(), this, 14.25, true);
     lblTitle->adjustSize();
@@ -64,7 +64,7 @@ SplashScreen::SplashScreen(Extras &extras)
     lblInfo = literalLabel(InfoText(), this, 8.25, false);
     lblInfo->setWordWrap(true);
     lblInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblInfo->setGeometry(m.toPixelsX(720), m.toPixelsY(840), m.toPixelsX(3555), m.toPixelsY(1530));
+    m.place(lblInfo, 720, 840, 3555, 1530);
 
     // A strip in the tool-tip colours along the bottom.
     lblHelp = literalLabel(extras.tool().splashHint(), this, 9, true);

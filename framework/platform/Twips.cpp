@@ -3,6 +3,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
 
 #include <cmath>
 
@@ -14,6 +15,17 @@ int ScreenMetrics::toPixelsX(double twips) const
 int ScreenMetrics::toPixelsY(double twips) const
 {
     return static_cast<int>(std::lround(twips / twipsPerPixelY));
+}
+
+void ScreenMetrics::place(QWidget *widget, double left, double top, double width, double height) const
+{
+    widget->setGeometry(toPixelsX(left), toPixelsY(top), toPixelsX(width), toPixelsY(height));
+}
+
+QRectF ScreenMetrics::twipsRect(const QWidget *widget) const
+{
+    const QRect r = widget->geometry();
+    return {toTwipsX(r.x()), toTwipsY(r.y()), toTwipsX(r.width()), toTwipsY(r.height())};
 }
 
 ScreenMetrics ScreenMetrics::current()

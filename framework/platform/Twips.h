@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QPoint>
+#include <QRectF>
 #include <QSize>
+
+class QWidget;
 
 // Window geometry is kept in twips (1440 to the inch). This is the one place where
 // twips meet the screen's pixels.
@@ -17,6 +20,10 @@ struct ScreenMetrics {
     int toPixelsY(double twips) const;
     double toTwipsX(double pixels) const { return pixels * twipsPerPixelX; }
     double toTwipsY(double pixels) const { return pixels * twipsPerPixelY; }
+
+    // A window's or control's rectangle given in twips, and read back in twips.
+    void place(QWidget *widget, double left, double top, double width, double height) const;
+    QRectF twipsRect(const QWidget *widget) const;
 
     // The primary screen as the window system reports it now.
     static ScreenMetrics current();
