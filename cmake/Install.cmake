@@ -1,0 +1,53 @@
+# Install layout (prefix P, /usr for the Debian package):
+#   P/lib/traylets/   the tray programs, each with its help text beside it
+#   P/bin/            Sumlet, Glyphlet, Datelet as relative links into lib/traylets, and sumlet-eval
+#   P/share/applications, P/share/icons/hicolor   menu entries and icons
+#   P/share/doc/traylets/examples/autostart       autostart entries to copy, not active
+
+set(TRAYLETS_TOOLS Sumlet Glyphlet Datelet)
+set(TRAYLETS_LIBEXEC_DIR lib/traylets)
+set(TRAYLETS_ICON_SIZES 16 22 24 32 48 64 128 256)
+set(TRAYLETS_PACKAGING_DIR ${PROJECT_BINARY_DIR}/packaging)
+
+install(TARGETS ${TRAYLETS_TOOLS} RUNTIME DESTINATION ${TRAYLETS_LIBEXEC_DIR})
+install(TARGETS sumlet-eval RUNTIME DESTINATION bin)
+
+foreach(tool ${TRAYLETS_TOOLS})
+  string(TOLOWER ${tool} icon)
+  install(FILES resources/help/${tool}.txt DESTINATION ${TRAYLETS_LIBEXEC_DIR})
+
+  # The command on the PATH: a relative link, so the tree works under any prefix. The
+  # program finds its help through its own real path, not through the link.
+  file(MAKE_DIRECTORY ${TRAYLETS_PACKAGING_DIR}/links)
+  file(CREATE_LINK ../${TRAYLETS_LIBEXEC_DIR}/${tool} ${TRAYLETS_PACKAGING_DIR}/links/${tool} SYMBOLIC)
+  install(FILES ${TRAYLETS_PACKAGING_DIR}/links/${tool} DESTINATION bin)
+
+  install(FILES packaging/${icon}.desktop DESTINATION share/applications)
+  install(FILES packaging/autostart/${icon}.desktop DESTINATION share/doc/traylets/examples/autostart)
+  install(FILES resources/icons/${icon}.svg DESTINATION share/icons/hicolor/scalable/apps)
+endforeach()
+
+# PNG icons for the sizes menus and panels ask for, rendered from the SVGs at build time.
+add_executable(render_icons packaging/render_icons.cpp)
+target_link_libraries(render_icons PRIVATE Qt6::Gui project_options)
+set_target_properties(render_icons PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TRAYLETS_PACKAGING_DIR})
+
+set(rendered_icons)
+foreach(tool ${TRAYLETS_TOOLS})
+  string(TOLOWER ${tool} icon)
+  set(outputs)
+  foreach(size ${TRAYLETS_ICON_SIZES})
+    list(APPEND outputs ${TRAYLETS_PACKAGING_DIR}/icons/${size}x${size}/apps/${icon}.png)
+  endforeach()
+  add_custom_command(OUTPUT ${outputs}
+    COMMAND render_icons ${PROJECT_SOURCE_DIR}/resources/icons/${icon}.svg
+            ${TRAYLETS_PACKAGING_DIR}/icons ${icon} ${TRAYLETS_ICON_SIZES}
+    DEPENDS render_icons ${PROJECT_SOURCE_DIR}/resources/icons/${icon}.svg
+    COMMENT "Rendering the ${tool} icon"
+    VERBATIM)
+  list(APPEND rendered_icons ${outputs})
+endforeach()
+add_custom_target(icons ALL DEPENDS ${rendered_icons})
+install(DIRECTORY ${TRAYLETS_PACKAGING_DIR}/icons/ DESTINATION share/icons/hicolor)
+
+include(cmake/Packaging.cmake)

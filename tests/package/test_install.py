@@ -1,0 +1,158 @@
+"""The installed suite: `cmake --install` into a private prefix, and the Debian package
+built with cpack and installed on this machine. Each checks the files, then starts the
+installed Sumlet and opens its Help, which it reads from beside the installed program."""
+
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "e2e"))
+import desktop  # noqa: E402
+
+BUILD = os.environ["TRAYLETS_BUILD_DIR"]
+TOOLS = ["Sumlet", "Glyphlet", "Datelet"]
+ICON_SIZES = [16, 22, 24, 32, 48, 64, 128, 256]
+CATEGORIES = {"Sumlet": "Utility;Calculator;", "Glyphlet": "Utility;", "Datelet": "Utility;Calendar;"}
+PACKAGE = "traylets"
+# Loaded at run time, so no linker check finds them: the package must name them itself.
+DEPENDS = ["libqt6core6", "libqt6gui6", "libqt6widgets6", "libxcb1", "libxcb-keysyms1",
+           "qt6-qpa-plugins", "libqt6svg6", "fonts-liberation"]
+
+
+def png_size(path):
+    with open(path, "rb") as f:
+        head = f.read(24)
+    if head[:8] != b"\x89PNG\r\n\x1a\n":
+        return None
+    return struct.unpack(">II", head[16:24])
+
+
+def desktop_entry(path):
+    entry = {}
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            if "=" in line:
+                key, value = line.rstrip("\n").split("=", 1)
+                entry[key] = value
+    return entry
+
+
+def root_command():
+    """The prefix that runs a command as root, or None when that is not possible."""
+    if os.geteuid() == 0:
+        return []
+    if shutil.which("sudo") and subprocess.run(["sudo", "-n", "true"], capture_output=True).returncode == 0:
+        return ["sudo", "-n"]
+    return None
+
+
+def package_installed():
+    out = subprocess.run(["dpkg-query", "-W", "-f=${Status}", PACKAGE], capture_output=True, text=True)
+    return "install ok installed" in out.stdout
+
+
+class InstallTest(desktop.DesktopTestCase):
+    def check_tree(self, prefix):
+        lib = os.path.join(prefix, "lib", "traylets")
+        for tool in TOOLS:
+            with self.subTest(tool=tool):
+                program = os.path.join(lib, tool)
+                self.assertTrue(os.access(program, os.X_OK), program)
+                self.assertTrue(os.path.isfile(os.path.join(lib, f"{tool}.txt")))
+
+                command = os.path.join(prefix, "bin", tool)
+                self.assertEqual(os.readlink(command), f"../lib/traylets/{tool}")
+                self.assertEqual(os.path.realpath(command), os.path.realpath(program))
+
+                name = tool.lower()
+                entry = desktop_entry(os.path.join(prefix, "share", "applications", f"{name}.desktop"))
+                self.assertEqual(entry["Exec"], tool)
+                self.assertEqual(entry["Icon"], name)
+                self.assertEqual(entry["Categories"], CATEGORIES[tool])
+                self.assertEqual(entry["StartupNotify"], "false")
+                self.assertTrue(entry["Comment"])
+
+                icons = os.path.join(prefix, "share", "icons", "hicolor")
+                self.assertTrue(os.path.isfile(os.path.join(icons, "scalable", "apps", f"{name}.svg")))
+                for size in ICON_SIZES:
+                    png = os.path.join(icons, f"{size}x{size}", "apps", f"{name}.png")
+                    self.assertEqual(png_size(png), (size, size), png)
+
+        entries = [os.path.join(prefix, "share", "applications", f"{t.lower()}.desktop") for t in TOOLS]
+        result = subprocess.run(["desktop-file-validate", *entries], capture_output=True, text=True)
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+
+        evaluator = os.path.join(prefix, "bin", "sumlet-eval")
+        result = subprocess.run([evaluator, "2+3*4"], capture_output=True, text=True, timeout=20)
+        self.assertEqual((result.returncode, result.stdout), (0, "14\n"))
+
+    def check_help_opens(self, command, program):
+        """Starts the tool through its command and picks Help from the tray menu."""
+        proc = self.start(command)
+        self.assertEqual(os.path.realpath(f"/proc/{proc.pid}/exe"), os.path.realpath(program),
+                         "the installed program runs, not a build copy")
+        icon = desktop.tray_icon("Sumlet")
+        # The splash (the one large "Sumlet" window) goes by itself within a few seconds.
+        def splash():
+            return [w for w in desktop.visible_windows("Sumlet") if (desktop.geometry(w) or (0, 0, 0, 0))[2] > 100]
+        desktop.wait_until(lambda: not splash(), timeout=5, what="the splash to go")
+        desktop.click(*icon, button=3)
+        time.sleep(0.4)
+        for key in ("Down", "Down", "Return"):
+            desktop.xdotool("key", key)
+        help_window = desktop.wait_until(lambda: desktop.visible_windows("Sumlet Help"), what="the help window")[0]
+        self.assertEqual(desktop.dialogs("Sumlet"), [], "no warning that the help text is missing")
+        desktop.xdotool("windowclose", help_window)
+        self.assertIsNone(proc.poll())
+
+    def test_install_tree(self):
+        prefix = tempfile.mkdtemp(prefix="traylets-prefix.")
+        self.addCleanup(shutil.rmtree, prefix, True)
+        desktop.run("cmake", "--install", BUILD, "--prefix", prefix, timeout=120)
+        self.check_tree(prefix)
+        self.check_help_opens(os.path.join(prefix, "bin", "Sumlet"), os.path.join(prefix, "lib", "traylets", "Sumlet"))
+
+    def test_deb_install(self):
+        root = root_command()
+        if root is None:
+            self.skipTest("installing a package needs root or password-less sudo")
+        if not shutil.which("cpack") or not shutil.which("apt-get"):
+            self.skipTest("needs cpack and apt-get")
+        work = tempfile.mkdtemp(prefix="traylets-deb.")
+        self.addCleanup(shutil.rmtree, work, True)
+        desktop.run("cpack", "-G", "DEB", "-B", work, "--config", os.path.join(BUILD, "CPackConfig.cmake"),
+                    timeout=600)
+        debs = [f for f in os.listdir(work) if f.endswith(".deb")]
+        self.assertEqual(len(debs), 1, debs)
+        deb = os.path.join(work, debs[0])
+
+        fields = {f: desktop.run("dpkg-deb", "-f", deb, f).strip() for f in ("Package", "Depends")}
+        self.assertEqual(fields["Package"], PACKAGE)
+        depends = {d.split()[0] for alternatives in fields["Depends"].split(",") for d in alternatives.split("|")}
+        for name in DEPENDS:
+            self.assertIn(name, depends, fields["Depends"])
+
+        if package_installed():
+            print(f"note: {PACKAGE} was installed before this test; it is replaced and removed", flush=True)
+        apt = [*root, "env", "DEBIAN_FRONTEND=noninteractive", "apt-get", "-o", "DPkg::Lock::Timeout=300"]
+        self.addCleanup(lambda: subprocess.run([*apt, "remove", "-y", PACKAGE], capture_output=True, timeout=600))
+        desktop.run(*apt, "install", "-y", "--no-install-recommends", deb, timeout=600)
+        self.assertTrue(package_installed())
+
+        self.check_tree("/usr")
+        self.assertEqual(shutil.which("Sumlet"), "/usr/bin/Sumlet")
+        self.check_help_opens("/usr/bin/Sumlet", "/usr/lib/traylets/Sumlet")
+
+        desktop.run(*apt, "remove", "-y", PACKAGE, timeout=600)
+        self.assertFalse(package_installed())
+        self.assertFalse(os.path.lexists("/usr/bin/Sumlet"))
+        self.assertFalse(os.path.exists("/usr/lib/traylets"))
+
+
+if __name__ == "__main__":
+    unittest.main()
