@@ -19,7 +19,8 @@ TOOLS = ["Sumlet", "Glyphlet", "Datelet"]
 ICON_SIZES = [16, 22, 24, 32, 48, 64, 128, 256]
 CATEGORIES = {"Sumlet": "Utility;Calculator;", "Glyphlet": "Utility;", "Datelet": "Utility;Calendar;"}
 PACKAGE = "traylets"
-# Loaded at run time, so no linker check finds them: the package must name them itself.
+# The libraries the programs link, and what they load at run time: the xcb platform
+# plugin, the SVG icon plugin and the fonts the layouts name.
 DEPENDS = ["libqt6core6", "libqt6gui6", "libqt6widgets6", "libxcb1", "libxcb-keysyms1",
            "qt6-qpa-plugins", "libqt6svg6", "fonts-liberation"]
 
