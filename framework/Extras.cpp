@@ -192,7 +192,11 @@ void Extras::showAbout()
 
 bool Extras::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_panel && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+    if (event->type() != QEvent::Show && event->type() != QEvent::Hide)
+        return false;
+    // A panel being destroyed hides itself from ~QWidget, when it is no QueryForm any more:
+    // reading m_panel then would cast it to one. Its clock stops with m_panel cleared.
+    if (qobject_cast<QueryForm *>(watched) && watched == m_panel)
         updateAutoHideClock();
     return false;
 }
