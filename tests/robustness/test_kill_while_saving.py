@@ -61,6 +61,7 @@ class KillWhileSavingTest(desktop.DesktopTestCase):
         self.assertEqual(ks, [])
         next_k = 1
         runs_that_stored = 0
+        kills_in_a_save = 0
 
         for round_number in range(KILLS):
             proc = self.start(tools.program("Sumlet"))
@@ -83,6 +84,9 @@ class KillWhileSavingTest(desktop.DesktopTestCase):
             desktop.wait_until(lambda: "Sumlet" not in [n for n, *_ in desktop.tray_icons()],
                                what="the killed icon to leave the tray")
 
+            # A save holds the settings file's lock file from reading to replacing.
+            kills_in_a_save += os.path.exists(desktop.settings_path("Sumlet") + ".lock")
+
             # The list as it stood after one of this run's Enters (or as it was found).
             after = stored_sums(self)
             self.assertIn(after, possible_lists(ks, next_k, SUMS_PER_ROUND),
@@ -93,6 +97,7 @@ class KillWhileSavingTest(desktop.DesktopTestCase):
 
         # The kills really fell among saves: most runs stored sums before they died.
         self.assertGreater(runs_that_stored, KILLS // 2)
+        print(f"{kills_in_a_save} of {KILLS} kills fell inside a save", flush=True)
 
 
 if __name__ == "__main__":
