@@ -32,25 +32,29 @@ struct Glyphlet {
         panel = tool.panel();
         QCursor::setPos(300, 300);
         extras->ShowQueryForm();
-        QTest::qWaitForWindowExposed(panel);
+        exposed = QTest::qWaitForWindowExposed(panel);
     }
 
-    void setRows(int rows)
+    // Resizes the panel to that many rows; false when the grid did not follow.
+    bool setRows(int rows)
     {
         if (panel->VisibleRows == rows)
-            return;
+            return true;
         panel->VisibleRows = rows;
         const double height =
             Charmap::heightForRows(rows, panel->FixedHeight, panel->CellSize, panel->metrics().twipsPerPixelY);
         panel->resizeTwips(panel->widthTwips(), height);
-        QTest::qWaitFor([&] { return panel->picChars->picture().height() >= rows * panel->CellSize; }, 2000);
+        const bool drawn =
+            QTest::qWaitFor([&] { return panel->picChars->picture().height() >= rows * panel->CellSize; }, 2000);
         QApplication::processEvents();
+        return drawn;
     }
 
     QTemporaryDir settingsDir;
     GlyphletTool tool;
     std::unique_ptr<Extras> extras;
     GlyphletPanel *panel = nullptr;
+    bool exposed = false;
 };
 
 Glyphlet *glyphlet;
@@ -60,18 +64,17 @@ Glyphlet *glyphlet;
 void BM_GridRedraw(benchmark::State &state)
 {
     const int rows = static_cast<int>(state.range(0));
-    glyphlet->setRows(rows);
     GlyphletPanel *panel = glyphlet->panel;
+    if (!glyphlet->exposed || !glyphlet->setRows(rows)) {
+        state.SkipWithError("the panel did not show with that number of rows");
+        return;
+    }
     QString selection;
     if (state.range(1)) {
         for (int code = Charmap::FirstCode; code <= Charmap::LastCode; ++code)
             selection += Charmap::charForCode(code);
     }
     panel->txtSel->setText(selection);
-    if (panel->VisibleRows != rows) {
-        state.SkipWithError("the panel did not take the number of rows");
-        return;
-    }
     for (auto _ : state) {
         panel->RedrawGrid();
         panel->picChars->repaint();

@@ -22,8 +22,12 @@ after: other work on the machine (compiling) makes every figure worse, the floor
 What is measured, per program:
   start      time from just before the process is spawned until its first window is
              mapped (our tools: the splash; floor: its panel; peers: their main window);
-             median of --runs runs, after one unmeasured warm-up run (page cache).
+             median of --runs runs, after one unmeasured warm-up round (page cache). The
+             programs take turns (floor, Sumlet, ..., floor, Sumlet, ...), so a change in
+             the machine's load falls on all of them alike.
   docked     until the tray icon is mapped inside the tray host (ours and the floor).
+  CPU 2s     CPU time the process used in its first 2 seconds (all its threads): the
+             work of starting, less sensitive to other load on the machine than "start".
   RSS / PSS  from /proc/PID/smaps_rollup 2 seconds after the spawn; median over the runs.
   idle       one more start; the splash is let go, the panel is opened --clicks times by
              a left click on the tray icon and closed with Escape, the pointer is parked on
@@ -44,7 +48,11 @@ Clicks go through XTEST from the same watcher, stamped just before the press is 
 
 The table gives each figure and, in brackets, its ratio to the Qt floor. Goals: start-up
 at most 1.2 x the floor; RSS at most the floor + 5 MB; while idle with the panel closed,
-no more CPU and no more wake-ups than the floor (which has none).
+no more CPU and no more wake-ups than the floor (here at most one wake-up of the main
+thread in 30 s, which every Qt program on this desktop shows, the floor included). The
+lines after the table say which goals each of our tools meets, and name the threads that
+woke while idle. Start-up figures move by 10-20 % with other load on the machine: run it
+when the machine is quiet, and look at "CPU 2s" beside "start".
 """
 
 import argparse
@@ -294,29 +302,43 @@ def idle_cost(pid, seconds):
     return {"cpu_ms": max(cpu_ns / 1e6, tick_ms), "switches": switches, "threads": busy, "threads_gone": gone}
 
 
-def measure_starts(watcher, program, runs):
-    starts, docks, rss, pss = [], [], [], []
+def measure_start(watcher, program):
+    """One start: (ms to the first window, ms to the docked icon, CPU ms, RSS kB, PSS kB)."""
+    t0, proc = spawn(program)
+    shown = watcher.wait(lambda e: e.is_client_map(proc.pid), t0, 30)
+    docked = watcher.wait(lambda e: e.is_docked(proc.pid), t0, 30) if program.has_tray else None
+    time.sleep(max(0.0, t0 / 1e9 + 2.0 - time.monotonic()))
+    alive = proc.poll() is None
+    memory = memory_kb(proc.pid) if alive else (None, None)
+    threads, ticks = snapshot(proc.pid) if alive else ({}, 0)
+    stop(proc)
+    if shown is None:
+        log(f"{program.name}: no window within 30 s")
+    cpu = max(sum(t[1] for t in threads.values()) / 1e6, ticks * 1000 / os.sysconf("SC_CLK_TCK")) if alive else None
+    return ((shown.ns - t0) / 1e6 if shown else None, (docked.ns - t0) / 1e6 if docked else None, cpu,
+            memory[0], memory[1])
+
+
+def measure_starts(watcher, programs, runs):
+    """Starts every program runs times, taking turns, so that a change in the machine's
+    load over the minutes this takes falls on all of them alike. The first round is a
+    warm-up and is not counted."""
+    samples = {p.name: [] for p in programs}
     for run in range(runs + 1):
-        t0, proc = spawn(program)
-        shown = watcher.wait(lambda e: e.is_client_map(proc.pid), t0, 30)
-        docked = watcher.wait(lambda e: e.is_docked(proc.pid), t0, 30) if program.has_tray else None
-        time.sleep(max(0.0, t0 / 1e9 + 2.0 - time.monotonic()))
-        memory = memory_kb(proc.pid) if proc.poll() is None else (0, 0)
-        stop(proc)
-        if run == 0:
-            continue  # warm-up
-        if shown is None:
-            log(f"{program.name}: no window within 30 s")
-        else:
-            starts.append((shown.ns - t0) / 1e6)
-        if docked is not None:
-            docks.append((docked.ns - t0) / 1e6)
-        rss.append(memory[0] / 1024)
-        pss.append(memory[1] / 1024)
-        time.sleep(0.5)
-    med = lambda values: statistics.median(values) if values else None
-    return {"start_ms": med(starts), "docked_ms": med(docks), "rss_mb": med(rss), "pss_mb": med(pss),
-            "start_runs_ms": [round(v, 1) for v in starts]}
+        log(f"start-up round {run}/{runs}" + (" (warm-up)" if run == 0 else ""))
+        for program in programs:
+            sample = measure_start(watcher, program)
+            if run:
+                samples[program.name].append(sample)
+            time.sleep(0.3)
+    results = {}
+    for name, rows in samples.items():
+        column = lambda i, scale=1.0: [row[i] * scale for row in rows if row[i] is not None]
+        med = lambda values: statistics.median(values) if values else None
+        results[name] = {"start_ms": med(column(0)), "docked_ms": med(column(1)), "start_cpu_ms": med(column(2)),
+                         "rss_mb": med(column(3, 1 / 1024)), "pss_mb": med(column(4, 1 / 1024)),
+                         "start_runs_ms": [round(v, 1) for v in column(0)]}
+    return results
 
 
 def measure_session(watcher, program, clicks, idle_seconds):
@@ -387,6 +409,7 @@ def table(results, idle_seconds):
         ("program", lambda r, n: n),
         ("start ms", lambda r, n: fmt(r.get("start_ms"), floor.get("start_ms"), 1)),
         ("docked ms", lambda r, n: fmt(r.get("docked_ms"), floor.get("docked_ms"), 1)),
+        ("CPU 2s ms", lambda r, n: fmt(r.get("start_cpu_ms"), floor.get("start_cpu_ms"), 1)),
         ("RSS MB (vs floor)", lambda r, n: fmt(r.get("rss_mb"), floor.get("rss_mb"), 1, delta=True)),
         ("PSS MB", lambda r, n: fmt(r.get("pss_mb"), floor.get("pss_mb"), 1)),
         (f"idle CPU ms/{idle_seconds:g}s", lambda r, n: fmt(r.get("cpu_ms"), floor.get("cpu_ms"), 2)),
@@ -446,13 +469,12 @@ def inner(args):
 
     load_before = os.getloadavg()
     watcher = Watcher(os.path.join(args.bench_build, "mapwatch"))
-    results = {}
     try:
+        results = measure_starts(watcher, programs, args.runs)
         for program in programs:
-            log(f"measuring {program.name} ...")
-            r = measure_starts(watcher, program, args.runs)
-            r.update(measure_session(watcher, program, args.clicks if program.has_tray else 0, args.idle))
-            results[program.name] = r
+            log(f"idle and tray clicks: {program.name}")
+            results[program.name].update(
+                measure_session(watcher, program, args.clicks if program.has_tray else 0, args.idle))
     finally:
         watcher.close()
     load_after = os.getloadavg()
