@@ -36,7 +36,7 @@ CalculatorPanel::CalculatorPanel(Extras &extras, EvalContext &context)
 {
     const QString title = extras.title();
     setWindowTitle(title);
-    setWindowIcon(extras.tool().icon());
+    setWindowIcon(extras.icon());
 
     lblTitle = new QLabel(title, this);
     lblTitle->setFont(arial(9, true));
@@ -46,7 +46,7 @@ CalculatorPanel::CalculatorPanel(Extras &extras, EvalContext &context)
 
     imgIcon = new QLabel(this);
     imgIcon->setScaledContents(true);
-    imgIcon->setPixmap(extras.tool().icon().pixmap(64, 64));
+    imgIcon->setPixmap(extras.icon().pixmap(64, 64));
     imgIcon->setToolTip(title);
     placeTwips(imgIcon, 2400, 120, 495, 495);
     setIconWidget(imgIcon);

@@ -129,7 +129,7 @@ CalendarPanel::CalendarPanel(Extras &extras, DateletTool &tool)
 void CalendarPanel::load()
 {
     setWindowTitle(m_extras.title());
-    setWindowIcon(m_tool.icon());
+    setWindowIcon(m_extras.icon());
     lblTitle->setText(windowTitle());
     lblTitle->adjustSize();
 

@@ -80,7 +80,7 @@ GlyphletPanel::GlyphletPanel(Extras &extras)
     const double iconLeft = Margin + GridWidth - iconWidth;
     const double iconTop = static_cast<double>(Charmap::roundEven(GridTop - iconHeight) / 2);
     placeTwips(imgIcon, iconLeft, iconTop, iconWidth, iconHeight);
-    imgIcon->setPixmap(extras.tool().icon().pixmap(16, 16));
+    imgIcon->setPixmap(extras.icon().pixmap(16, 16));
     imgIcon->setToolTip(windowTitle());
     setIconWidget(imgIcon);
 

@@ -56,7 +56,7 @@ AboutBox::AboutBox(Extras &extras)
 
     imgIcon = new QLabel(this);
     imgIcon->setScaledContents(true);
-    imgIcon->setPixmap(extras.tool().icon().pixmap(64, 64));
+    imgIcon->setPixmap(extras.icon().pixmap(64, 64));
     place(imgIcon, 120, 120, 495, 495);
 
     lblTitle = literalLabel(extras.title(), this);

@@ -12,6 +12,7 @@
 Extras::Extras(Tool &tool)
     : m_tool(tool)
     , m_settings(tool.title())
+    , m_icon(tool.icon())
     , m_menu(tool.openCaption())
 {
     m_tool.addMenuItems(m_menu, *this);
@@ -64,7 +65,7 @@ void Extras::addIcon()
 {
     m_trayIconData = TrayIconData::forCaption(m_panel ? m_panel->windowTitle().toLatin1() : title().toLatin1(),
                                               reinterpret_cast<std::uintptr_t>(this), 1);
-    m_trayIcon.add(m_trayIconData, m_tool.icon());
+    m_trayIcon.add(m_trayIconData, m_icon);
 }
 
 void Extras::deleteIcon()

@@ -26,6 +26,8 @@ public:
     const SettingsStore &settings() const { return m_settings; }
     const QString &title() const { return m_settings.title(); }
     MainMenu &menu() { return m_menu; }
+    // The tool's icon, made once and shared by the tray, the panel and the windows.
+    const QIcon &icon() const { return m_icon; }
 
     // The load: About caption, the tool's lines, the auto-hide option.
     void load();
@@ -80,6 +82,7 @@ private:
 
     Tool &m_tool;
     SettingsStore m_settings;
+    QIcon m_icon;
     MainMenu m_menu;
     TrayIcon m_trayIcon;
     TrayIconData m_trayIconData;

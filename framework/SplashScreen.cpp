@@ -50,7 +50,7 @@ SplashScreen::SplashScreen(Extras &extras)
 
     imgIcon = new QLabel(this);
     imgIcon->setScaledContents(true);
-    imgIcon->setPixmap(extras.tool().icon().pixmap(64, 64));
+    imgIcon->setPixmap(extras.icon().pixmap(64, 64));
     m.place(imgIcon, 120, 240, 495, 495);
 
     lblTitle = literalLabel(extras.title(), this, 14.25, true);
