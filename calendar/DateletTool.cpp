@@ -8,17 +8,6 @@
 #include <QLocale>
 #include <QMenu>
 
-// Resources compiled into a static library are registered by hand.
-static void initDateletResources()
-{
-    Q_INIT_RESOURCE(datelet);
-}
-
-DateletTool::DateletTool()
-{
-    initDateletResources();
-}
-
 QIcon DateletTool::icon() const
 {
     return QIcon(QStringLiteral(":/icons/datelet.svg"));

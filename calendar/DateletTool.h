@@ -14,7 +14,6 @@ class QMenu;
 // to today and to choose the first day of the week.
 class DateletTool : public Tool {
 public:
-    DateletTool();
 
     QString title() const override { return QStringLiteral("Datelet"); }
     QIcon icon() const override;

@@ -7,16 +7,6 @@
 #include <QAction>
 #include <QLineEdit>
 
-static void initGlyphletResources()
-{
-    Q_INIT_RESOURCE(glyphlet);
-}
-
-GlyphletTool::GlyphletTool()
-{
-    initGlyphletResources();
-}
-
 QIcon GlyphletTool::icon() const
 {
     return QIcon(QStringLiteral(":/icons/glyphlet.svg"));

@@ -10,7 +10,6 @@ class QAction;
 // and copied to the clipboard.
 class GlyphletTool : public Tool {
 public:
-    GlyphletTool();
 
     QString title() const override { return QStringLiteral("Glyphlet"); }
     QIcon icon() const override;
