@@ -1,3 +1,4 @@
+#include "AboutBox.h"
 #include "CalculatorPanel.h"
 #include "Extras.h"
 #include "MainMenu.h"
@@ -317,6 +318,32 @@ TEST_F(SumletPanelTest, AutoHideKeepsTheActivePanelAndHidesWhenAnotherWindowIsAc
     EXPECT_TRUE(panel->isVisible());
     extras->menu().mnuAutoHide->trigger();
     EXPECT_EQ(stored("General", "Auto Hide"), "True");
+}
+
+TEST_F(SumletPanelTest, AboutBoxFromThePanelKeepsIt)
+{
+    start();
+    showPanel();
+    AboutBox::open(*extras);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(AboutBox::current()));
+    extras->autoHideTick();
+    EXPECT_TRUE(panel->isVisible());
+    AboutBox::open(*extras); // a second command brings the same box forward
+    EXPECT_EQ(QApplication::topLevelWidgets().count(AboutBox::current()), 1);
+    AboutBox::current()->close();
+}
+
+TEST_F(SumletPanelTest, WebCommandWithoutABrowserSaysSo)
+{
+    start();
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", "/nonexistent"); // no browser launcher can be found
+    extras->OpenWebSite();
+    qputenv("PATH", path);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "Sorry, your web browser could not be loaded.");
+    EXPECT_EQ(messages[0].caption, "Visit Sumlet web site");
+    EXPECT_EQ(messages[0].icon, MessageIcon::Warning);
 }
 
 TEST_F(SumletPanelTest, ShowingAVisiblePanelChangesNothing)
