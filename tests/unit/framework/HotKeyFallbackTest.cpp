@@ -4,6 +4,7 @@
 #include "HotKeyModule.h"
 #include "MainMenu.h"
 #include "QueryForm.h"
+#include "TestTool.h"
 #include "Tool.h"
 
 #include <QApplication>
@@ -16,16 +17,6 @@
 #include <vector>
 
 namespace {
-
-class TestTool : public Tool {
-public:
-    QString title() const override { return QStringLiteral("Testlet"); }
-    QIcon icon() const override { return {}; }
-    QString splashHint() const override { return {}; }
-    void addMenuItems(MainMenu &, Extras &) override {}
-    QueryForm *createPanel(Extras &extras) override { return new QueryForm(extras); }
-    void SetMenuMode(bool) override {}
-};
 
 TEST(HotKeyWithoutX11, StartUpReportsTheKeyAndRunsOn)
 {

@@ -5,6 +5,7 @@
 #include "HotKeyModule.h"
 #include "MainMenu.h"
 #include "QueryForm.h"
+#include "TestTool.h"
 #include "Tool.h"
 
 #include <QApplication>
@@ -35,27 +36,6 @@ inline void PrintTo(const QString &text, std::ostream *out)
 QT_END_NAMESPACE
 
 namespace {
-
-class TestTool : public Tool {
-public:
-    QString title() const override { return QStringLiteral("Testlet"); }
-    QIcon icon() const override { return {}; }
-    QString splashHint() const override { return {}; }
-    void addMenuItems(MainMenu &, Extras &) override {}
-    QueryForm *createPanel(Extras &extras) override
-    {
-        auto *panel = new QueryForm(extras);
-        panel->setWindowTitle(title());
-        panel->resizeTwips(3000, 2000);
-        return panel;
-    }
-    void SetMenuMode(bool) override {}
-    void hideCompanionWindows() override { ++companionHides; }
-    bool hotKeyDialogIsModal() const override { return modal; }
-
-    int companionHides = 0;
-    bool modal = false;
-};
 
 // Another X client holding a key combination, as another program would.
 class ForeignGrab {
