@@ -99,6 +99,15 @@ def click(x, y, button=1):
     xdotool("click", button)
 
 
+def choose_from_menu(x, y, *keys):
+    """Right-clicks at a point (a tray icon, a panel) and picks a menu item with keys,
+    e.g. "Up" "Return" for the last item."""
+    click(x, y, button=3)
+    time.sleep(0.5)
+    for key in keys:
+        xdotool("key", key)
+
+
 def visible_windows(name):
     """Ids of the mapped windows with exactly that title."""
     out = xdotool("search", "--onlyvisible", "--name", f"^{re.escape(name)}$", check=False)

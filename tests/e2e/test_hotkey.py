@@ -176,10 +176,7 @@ class HotKeyTest(desktop.DesktopTestCase):
         proc = self.start_tool()
         self.assertFalse(probe_can_grab())
         x, y = desktop.tray_icon(TOOL)
-        desktop.click(x, y, button=3)
-        time.sleep(0.5)
-        desktop.xdotool("key", "Up")  # the last item of the tray menu: Exit
-        desktop.xdotool("key", "Return")
+        desktop.choose_from_menu(x, y, "Up", "Return")  # the last item of the tray menu: Exit
         self.answer_box()
         self.assertEqual(proc.wait(5), 0)
         self.assertTrue(probe_can_grab())
@@ -189,11 +186,8 @@ class HotKeyTest(desktop.DesktopTestCase):
         proc = self.start_tool()
         self.assertFalse(probe_can_grab())
         x, y = desktop.tray_icon(TOOL)
-        desktop.click(x, y, button=3)
-        time.sleep(0.5)
-        for _ in range(3):  # up from Exit, past "Hide automatically", to "Hot key..."
-            desktop.xdotool("key", "Up")
-        desktop.xdotool("key", "Return")
+        # Up from Exit, past "Hide automatically", to "Hot key...".
+        desktop.choose_from_menu(x, y, "Up", "Up", "Up", "Return")
         dialog = desktop.wait_until(lambda: desktop.visible_windows("Hot Key Setup"), what="the dialog")[0]
         desktop.screenshot(os.path.join(tempfile.gettempdir(), "hotkey-dialog.png"))
         left, top, width, height = client_geometry(dialog)
@@ -204,11 +198,7 @@ class HotKeyTest(desktop.DesktopTestCase):
         self.assertLessEqual(abs(top - frame_top + (frame_top + height + frame_bottom) / 2 - 512), 1)
 
         # A second "Hot key..." brings the open dialog forward instead of a second one.
-        desktop.click(x, y, button=3)
-        time.sleep(0.5)
-        for _ in range(3):
-            desktop.xdotool("key", "Up")
-        desktop.xdotool("key", "Return")
+        desktop.choose_from_menu(x, y, "Up", "Up", "Up", "Return")
         time.sleep(0.5)
         self.assertEqual(desktop.visible_windows("Hot Key Setup"), [dialog])
 

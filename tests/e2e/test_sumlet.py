@@ -110,11 +110,7 @@ class SumletTest(desktop.DesktopTestCase):
 
     def test_exit_from_the_tray_menu(self):
         proc, icon = self.start_sumlet()
-        desktop.click(*icon, button=3)
-        time.sleep(0.5)
-        # The last item of the tray menu is Exit.
-        desktop.xdotool("key", "Up")
-        desktop.xdotool("key", "Return")
+        desktop.choose_from_menu(*icon, "Up", "Return")  # the last item of the tray menu: Exit
         answer_message_box()
         self.assertEqual(proc.wait(5), 0)
         self.assertNotIn("Sumlet", [name for name, *_ in desktop.tray_icons()])

@@ -16,11 +16,7 @@ def splashes(title):
 
 def choose_from_tray_menu(icon, downs):
     """Opens the icon's menu and picks the item that many Down presses away."""
-    desktop.click(*icon, button=3)
-    time.sleep(0.4)
-    for _ in range(downs):
-        desktop.xdotool("key", "Down")
-    desktop.xdotool("key", "Return")
+    desktop.choose_from_menu(*icon, *["Down"] * downs, "Return")
 
 
 class WindowsTest(desktop.DesktopTestCase):

@@ -8,7 +8,6 @@ import struct
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "e2e"))
@@ -102,10 +101,7 @@ class InstallTest(desktop.DesktopTestCase):
         def splash():
             return [w for w in desktop.visible_windows("Sumlet") if (desktop.geometry(w) or (0, 0, 0, 0))[2] > 100]
         desktop.wait_until(lambda: not splash(), timeout=5, what="the splash to go")
-        desktop.click(*icon, button=3)
-        time.sleep(0.4)
-        for key in ("Down", "Down", "Return"):
-            desktop.xdotool("key", key)
+        desktop.choose_from_menu(*icon, "Down", "Down", "Return")
         help_window = desktop.wait_until(lambda: desktop.visible_windows("Sumlet Help"), what="the help window")[0]
         self.assertEqual(desktop.dialogs("Sumlet"), [], "no warning that the help text is missing")
         desktop.xdotool("windowclose", help_window)
