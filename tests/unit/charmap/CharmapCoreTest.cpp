@@ -151,6 +151,7 @@ TEST(Selection, ClickRules)
         {"shift runs down from the anchor", "BCDE", 'A', true, false, "BA"},
         {"shift with empty selection", "", 'E', true, false, "E"},
         {"shift on the anchor itself", "EX", 'E', true, false, "E"},
+        {"shift from a space, the first code", " X", '#', true, false, " !\"#"},
         {"shift across the code page's high half", u(u"\u20AC"), 131, true, false, u(u"\u20AC\u0081\u201A\u0192")},
         {"shift from a typed control character", "\tX", 'E', true, false, "E"},
         {"shift from a character without a byte", u(u"\u03A9"), 'E', true, false, "E"},

@@ -8,24 +8,28 @@ struct PlacementCase {
     const char *name;
     QPoint pointer;
     QPointF expectedPixels;
+    QSizeF panelPixels{202, 75};
 };
 
 TEST(Placement, PanelOpensAtThePointerWithinTheScreenMargins)
 {
-    // A 1280 x 1024 screen at 15 twips per pixel, a panel of 202 x 75 pixels.
+    // A 1280 x 1024 screen at 15 twips per pixel, a panel of 202 x 75 pixels unless the row says.
     const PlacementCase cases[] = {
         {"room at the pointer", {400, 300}, {400, 300}},
         {"bottom right corner", {1275, 1019}, {1280 - 16 - 202, 1024 - 32 - 75}},
         {"top left corner", {0, 0}, {16, 32}},
-        {"exactly touching the right margin is pushed", {1280 - 16 - 202, 10}, {1280 - 16 - 202, 32}},
+        {"one pixel into the right margin is pushed back", {1280 - 16 - 201, 10}, {1280 - 16 - 202, 32}},
         {"one pixel short of the right margin stays", {1280 - 16 - 203, 100}, {1280 - 16 - 203, 100}},
+        // Pushed back, this panel would start 10 pixels from the left and 20 from the top.
+        {"wider and taller than the screen less its margins: left and top margins win", {400, 300}, {16, 32},
+         {1280 - 16 - 10, 1024 - 32 - 20}},
     };
     for (const PlacementCase &row : cases) {
         SCOPED_TRACE(row.name);
         PlacementInput in;
         in.pointerPixels = row.pointer;
         in.screenTwips = QSizeF(1280 * 15, 1024 * 15);
-        in.panelTwips = QSizeF(3030, 1125);
+        in.panelTwips = row.panelPixels * 15;
         const QPointF twips = placePanel(in);
         EXPECT_DOUBLE_EQ(twips.x(), row.expectedPixels.x() * 15);
         EXPECT_DOUBLE_EQ(twips.y(), row.expectedPixels.y() * 15);

@@ -24,7 +24,7 @@ struct IntCase {
 TEST(SettingReads, IntegersRoundClampAndFallBack)
 {
     const IntCase cases[] = {
-        {"in range", text("65"), 65, 0, 255, 65},
+        {"in range", text("65"), 7, 0, 255, 65},
         {"above the range clamps", text("300"), 65, 0, 255, 255},
         {"below the range clamps", text("-5"), 65, 0, 255, 0},
         {"beyond 16 bits gives the default", text("40000"), 65, 0, 255, 65},
@@ -38,6 +38,7 @@ TEST(SettingReads, IntegersRoundClampAndFallBack)
         {"spaces and sign", text("  -  3 "), 0, -10, 10, -3},
         {"thousands separator", text("1,000"), 0, 0, 32767, 1000},
         {"exponent", text("1E2"), 0, 0, 255, 100},
+        {"32767 is the upper edge, in range", text("32767"), 7, -32768, 32767, 32767},
         {"32767.5 rounds out of range", text("32767.5"), 7, -32768, 32767, 7},
         {"-32768.5 rounds to even, in range", text("-32768.5"), 7, -32768, 32767, -32768},
         {"two decimal points", text("1.2.3"), 5, 0, 255, 5},
@@ -86,7 +87,9 @@ TEST(SettingReads, YesNoWordsAndNumbers)
         {"plus", text("+"), false, true},
         {"minus", text("-"), true, false},
         {"ok", text("Ok"), false, true},
-        {"y and n", text("n"), true, false},
+        {"y", text("y"), false, true},
+        {"n", text("n"), true, false},
+        {"no", text("No"), true, false},
         {"empty gives the default", text(""), true, true},
         {"missing gives the default", missing, false, false},
     };
