@@ -3,6 +3,7 @@ at the pointer, it survives the lock keys, a second claim is refused with a mess
 and Exit or the set-up dialog gives the key back to other programs at once."""
 
 import os
+import re
 import tempfile
 import time
 import unittest
@@ -61,6 +62,12 @@ def frame_extents(window):
     return tuple(int(v) for v in out.split("=", 1)[1].split(","))
 
 
+def locks_on():
+    """The lock keys whose lights are on."""
+    out = desktop.run("xset", "q")
+    return {name for name in ("Caps Lock", "Num Lock", "Scroll Lock") if re.search(name + r":\s+on", out)}
+
+
 def probe_can_grab(*key):
     return desktop.run(GRAB_PROBE, *(key or PROBE_KEY)).strip() == "grabbed"
 
@@ -91,7 +98,7 @@ class HotKeyTest(desktop.DesktopTestCase):
         desktop.xdotool("key", "Return")
         desktop.wait_until(lambda: box not in message_boxes(), what="the message box to close")
 
-    def test_key_opens_the_panel_at_the_pointer_also_with_num_lock(self):
+    def test_key_opens_the_panel_at_the_pointer_also_with_both_locks_on(self):
         write_hot_key()
         proc = self.start_tool()
         self.assertFalse(probe_can_grab())
@@ -114,16 +121,17 @@ class HotKeyTest(desktop.DesktopTestCase):
         desktop.xdotool("key", "Escape")
         desktop.wait_until(lambda: not panels(), what="Escape to hide the panel")
 
-        # With Num Lock on, from the other program again.
+        # With Num Lock and Caps Lock both on, from the other program again.
         desktop.xdotool("windowactivate", "--sync", other)
-        desktop.xdotool("key", "Num_Lock")
+        desktop.xdotool("key", "Num_Lock", "Caps_Lock")
         try:
+            self.assertEqual(locks_on(), {"Caps Lock", "Num Lock"})
             self.press_at(500, 400)
-            panel = desktop.wait_until(panels, what="the panel with Num Lock on")[0]
+            panel = desktop.wait_until(panels, what="the panel with both locks on")[0]
             self.assertEqual(desktop.geometry(panel)[:2], (500, 400))
             desktop.wait_until(lambda: desktop.active_window() == panel, what="the panel to be active")
         finally:
-            desktop.xdotool("key", "Num_Lock")
+            desktop.xdotool("key", "Num_Lock", "Caps_Lock")
         self.assertIsNone(proc.poll())
 
     def test_key_follows_a_new_keyboard_mapping(self):

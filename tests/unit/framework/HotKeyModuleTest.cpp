@@ -145,8 +145,12 @@ TEST_F(HotKeyModuleTest, ChoiceIsStoredAndClaimedAgainAtTheNextStart)
     EXPECT_EQ(module.HotKeyCode, 123);
     EXPECT_EQ(module.HotKeyModifiers, 3);
     EXPECT_FALSE(ForeignGrab::canGrab(XK_F12, XCB_MOD_MASK_CONTROL | altMask));
-    // Also with Caps Lock on: every lock variant is held.
-    EXPECT_FALSE(ForeignGrab::canGrab(XK_F12, XCB_MOD_MASK_CONTROL | altMask | XCB_MOD_MASK_LOCK));
+    // Also with the lock keys on, alone and together: Caps Lock is Lock, Num Lock is Mod2
+    // on the virtual desktop.
+    for (int locks : {int(XCB_MOD_MASK_LOCK), int(XCB_MOD_MASK_2), XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2}) {
+        SCOPED_TRACE(locks);
+        EXPECT_FALSE(ForeignGrab::canGrab(XK_F12, static_cast<std::uint16_t>(XCB_MOD_MASK_CONTROL | altMask | locks)));
+    }
     EXPECT_EQ(settingsFile(), before);
 
     HotKeyDlg dialog(module);
