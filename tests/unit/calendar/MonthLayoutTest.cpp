@@ -72,6 +72,7 @@ TEST(MonthLayout, AllMonthsFrom1900To2100AgreeWithTheStandardCalendar)
                 // Six weeks always hold the month.
                 ASSERT_LE(m.cellOfDay(m.length), CellCount - 1);
             }
+            ASSERT_TRUE(isValidDate(y, static_cast<int>(mo), static_cast<int>(expectedLength)));
             ASSERT_FALSE(isValidDate(y, static_cast<int>(mo), static_cast<int>(expectedLength) + 1));
             ++months;
         }

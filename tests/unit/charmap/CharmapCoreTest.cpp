@@ -174,7 +174,7 @@ TEST(Resize, RowsRoundHalvesToEvenAndStayInRange)
         {"three cells more", 3120 + 810, 11},
         {"8.5 rows", 960 + 8.5 * 270, 8},
         {"9.5 rows", 960 + 9.5 * 270, 10},
-        {"just under 8.5 after rounding the twips", 3254.6, 8},
+        {"just over 8.5 before rounding the twips", 3255.4, 8},
         {"nothing left", 0, 1},
         {"negative", -2000, 1},
         {"far too tall", 20000, 14},

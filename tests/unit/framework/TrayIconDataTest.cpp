@@ -6,11 +6,13 @@ namespace {
 
 TEST(TrayIconData, TipIsTheCaptionThenNulThenSpaces)
 {
-    const TrayIconData data = TrayIconData::forCaption("Sumlet", 0x1234, 7);
+    const TrayIconData data = TrayIconData::forCaption("Sumlet", 0x1234, 0x55);
     EXPECT_EQ(data.cbSize, 88u);
+    EXPECT_EQ(data.hWnd, 0x1234u);
     EXPECT_EQ(data.uFlags, 7u);
     EXPECT_EQ(data.uCallbackMessage, 516u);
-    EXPECT_EQ(data.uID, data.hIcon);
+    EXPECT_EQ(data.uID, 0x55u);
+    EXPECT_EQ(data.hIcon, 0x55u);
     EXPECT_EQ(data.tip(), "Sumlet");
     EXPECT_EQ(data.szTip[6], '\0');
     for (std::size_t i = 7; i < data.szTip.size(); ++i)

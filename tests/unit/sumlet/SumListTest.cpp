@@ -26,8 +26,8 @@ TEST(SumList, NewestOnTopWithoutRepeatingTheTopEntry)
     list.AddToSumList("");
     EXPECT_EQ(list.entries(), QStringList({"ABC", "2 + 3", "5", "2+3"}));
 
-    list.AddToSumList("5"); // equal to an entry further down: it goes on top again
-    EXPECT_EQ(list.entries().first(), "5");
+    list.AddToSumList("5"); // equal to an entry further down: it goes on top again, the old one stays
+    EXPECT_EQ(list.entries(), QStringList({"5", "ABC", "2 + 3", "5", "2+3"}));
 }
 
 TEST(SumList, HoldsThirtyEntriesDroppingTheOldest)
