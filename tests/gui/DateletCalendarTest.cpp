@@ -275,6 +275,9 @@ TEST_F(DateletCalendar, RingFollowsTodayOnlyInTheCurrentMonth)
     extras->ShowQueryForm();
     EXPECT_EQ(shown(), QDate(2026, 4, 1));
     EXPECT_FALSE(panel->shpToday->isVisible());
+    // Nor in the same month of another year.
+    select(2025, 3);
+    EXPECT_FALSE(panel->shpToday->isVisible());
 
     tool->mnuToday->trigger();
     EXPECT_EQ(shown(), QDate(2026, 3, 1));

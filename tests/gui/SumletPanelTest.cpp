@@ -145,11 +145,16 @@ TEST_F(SumletPanelTest, UpAndDownStepThroughTheList)
     showPanel();
     type("1+1");
     type("3*3");
-    QTest::keyClick(panel->cmbInput->lineEdit(), Qt::Key_Down);
-    const QString first = panel->inputText();
-    QTest::keyClick(panel->cmbInput->lineEdit(), Qt::Key_Down);
-    EXPECT_NE(panel->inputText(), first);
-    EXPECT_TRUE(listItems().contains(panel->inputText()));
+    ASSERT_EQ(listItems(), QStringList({"9", "3*3", "2", "1+1"}));
+    // No entry is chosen after a sum: Down takes the top one, then each key moves one entry.
+    const struct {
+        Qt::Key key;
+        const char *text;
+    } steps[] = {{Qt::Key_Down, "9"}, {Qt::Key_Down, "3*3"}, {Qt::Key_Down, "2"}, {Qt::Key_Up, "3*3"}};
+    for (const auto &step : steps) {
+        QTest::keyClick(panel->cmbInput->lineEdit(), step.key);
+        EXPECT_EQ(panel->inputText(), step.text);
+    }
 }
 
 TEST_F(SumletPanelTest, StoredListLoadsAtStart)
