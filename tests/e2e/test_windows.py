@@ -24,9 +24,13 @@ class WindowsTest(desktop.DesktopTestCase):
         started = time.monotonic()
         proc = self.start(os.path.join(desktop.BIN, title))
         splash = desktop.wait_until(lambda: splashes(title), timeout=3, what=f"the {title} splash")[0]
+        seen = time.monotonic()
         self.assertIn("_NET_WM_WINDOW_TYPE_UTILITY", desktop.window_types(splash))
         desktop.wait_until(lambda: not splashes(title), timeout=3.5, what=f"the {title} splash to go")
-        self.assertLess(time.monotonic() - started, 3.5)
+        gone = time.monotonic()
+        self.assertLess(gone - started, 3.5)
+        # Up for its two and a half seconds; seen late, it can only seem shorter.
+        self.assertGreater(gone - seen, 1.5)
         icon = desktop.tray_icon(title)
 
         # Help: Open, Help, ... in the tray menu.

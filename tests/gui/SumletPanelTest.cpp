@@ -251,10 +251,15 @@ TEST_F(SumletPanelTest, DragByTheTitleFollowsThePointer)
     EXPECT_EQ(panel->cursor().shape(), Qt::ArrowCursor);
 
     // Presses with Shift, Ctrl or Alt neither drag nor open the menu.
-    panel->panelMouseDown(Qt::LeftButton, Qt::ShiftModifier, press);
-    panel->panelMouseDown(Qt::RightButton, Qt::ControlModifier, press);
-    EXPECT_FALSE(panel->Dragging);
-    EXPECT_FALSE(extras->menu().isVisible());
+    for (Qt::KeyboardModifier held : {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier}) {
+        SCOPED_TRACE(held);
+        panel->panelMouseDown(Qt::LeftButton, held, press);
+        EXPECT_FALSE(panel->Dragging);
+        panel->panelMouseUp();
+        panel->panelMouseDown(Qt::RightButton, held, press);
+        EXPECT_FALSE(extras->menu().isVisible());
+        extras->menu().hide();
+    }
 }
 
 TEST_F(SumletPanelTest, SideEdgesResizeTheWidth)
