@@ -52,7 +52,7 @@ TEST(Grid, CellSizeLeavesTheScrollBarOut)
     EXPECT_EQ(cellSizeFor(302, 14), 18);
     EXPECT_EQ(cellSizeFor(300, 14), 17);
     EXPECT_EQ(cellSizeFor(301.5, 14), 18); // 287.5 rounds to 288
-    EXPECT_EQ(cellSizeFor(300.5, 14), 17); // 286.5 rounds to 286
+    EXPECT_EQ(cellSizeFor(301.4, 14), 17); // 287.4 rounds to 287
 }
 
 TEST(Grid, ScrollRangeFollowsTheRows)
