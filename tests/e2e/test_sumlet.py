@@ -27,6 +27,18 @@ def answer_message_box():
     desktop.answer_dialog("Sumlet")
 
 
+def drag_by_the_title(panel, distance):
+    """Presses on the title label, moves that many pixels up and left in steps of ten
+    and releases; the panel must follow."""
+    x, y, _, _ = desktop.geometry(panel)
+    desktop.move_pointer(x + 20, y + 12)
+    desktop.xdotool("mousedown", 1)
+    for step in range(1, distance // 10 + 1):
+        desktop.xdotool("mousemove", x + 20 - 10 * step, y + 12 - 10 * step)
+    desktop.xdotool("mouseup", 1)
+    desktop.wait_until(lambda: desktop.geometry(panel)[:2] == (x - distance, y - distance), what="the panel to follow")
+
+
 class SumletTest(desktop.DesktopTestCase):
     def start_sumlet(self):
         proc = self.start(SUMLET)
@@ -42,12 +54,13 @@ class SumletTest(desktop.DesktopTestCase):
         self.assertEqual((x, y), (1280 - 16 - w, 1024 - 32 - h))
         desktop.wait_until(lambda: desktop.active_window() == panel, what="the panel to be active")
 
-        # A second click on the icon changes nothing.
-        desktop.move_pointer(100, 100)
+        # A second click on the icon changes nothing: the panel, dragged away meanwhile,
+        # is not placed again.
+        drag_by_the_title(panel, 100)
         desktop.click(*icon)
         time.sleep(0.3)
         self.assertEqual(panels(), [panel])
-        self.assertEqual(desktop.geometry(panel), (x, y, w, h))
+        self.assertEqual(desktop.geometry(panel), (x - 100, y - 100, w, h))
 
         desktop.xdotool("type", "--delay", 20, "2+3")
         desktop.xdotool("key", "Return")
@@ -80,15 +93,7 @@ class SumletTest(desktop.DesktopTestCase):
         desktop.wait_until(lambda: not [w for w in desktop.visible_windows("Sumlet") if desktop.size(w) == (306, 194)],
                            what="the splash to go")
         desktop.click(*icon)
-        panel = wait_for_panel()
-        x, y, _, _ = desktop.geometry(panel)
-        # Press on the title label and move 100 pixels up and left in steps.
-        desktop.move_pointer(x + 20, y + 12)
-        desktop.xdotool("mousedown", 1)
-        for step in range(1, 11):
-            desktop.xdotool("mousemove", x + 20 - 10 * step, y + 12 - 10 * step)
-        desktop.xdotool("mouseup", 1)
-        desktop.wait_until(lambda: desktop.geometry(panel)[:2] == (x - 100, y - 100), what="the panel to follow")
+        drag_by_the_title(wait_for_panel(), 100)
 
     def test_single_instance_and_stale_lock(self):
         first, _ = self.start_sumlet()
