@@ -3,6 +3,7 @@
 #   P/bin/            Sumlet, Glyphlet, Datelet as relative links into lib/traylets, and sumlet-eval
 #   P/share/applications, P/share/icons/hicolor   menu entries and icons
 #   P/share/doc/traylets/examples/autostart       autostart entries to copy, not active
+#   and the copyright, changelog, manual pages and metainfo (cmake/Documents.cmake)
 
 set(TRAYLETS_TOOLS Sumlet Glyphlet Datelet)
 set(TRAYLETS_LIBEXEC_DIR lib/traylets)
@@ -50,4 +51,5 @@ endforeach()
 add_custom_target(icons ALL DEPENDS ${rendered_icons})
 install(DIRECTORY ${TRAYLETS_PACKAGING_DIR}/icons/ DESTINATION share/icons/hicolor)
 
+include(cmake/Documents.cmake)
 include(cmake/Packaging.cmake)

@@ -3,7 +3,7 @@
 
 set(CPACK_PACKAGE_NAME traylets)
 set(CPACK_PACKAGE_VENDOR "The Traylets developers")
-set(CPACK_PACKAGE_CONTACT "The Traylets developers <traylets@example.org>")
+set(CPACK_PACKAGE_CONTACT "${TRAYLETS_CONTACT}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Tray calculator, character map and calendar")
 set(CPACK_PACKAGE_DESCRIPTION "Three small utilities that live in the notification area:
 Sumlet, a calculator that keeps its last sums (with sumlet-eval for the

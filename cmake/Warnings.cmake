@@ -15,3 +15,6 @@ endif()
 
 add_library(project_options INTERFACE)
 target_link_libraries(project_options INTERFACE project_warnings project_sanitizers)
+
+include(${CMAKE_CURRENT_LIST_DIR}/Hardening.cmake)
+target_link_libraries(project_options INTERFACE project_hardening)

@@ -11,8 +11,9 @@ packages=(
   libx11-dev libxcb1-dev libxcb-keysyms1-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev clang python3
-  # packaging: dpkg-shlibdeps for the package's library list, a check of the menu entries
-  dpkg-dev desktop-file-utils
+  # packaging: dpkg-shlibdeps for the package's library list, a check of the menu entries,
+  # Debian's package checker, the AppStream validator, and man to render the manual pages
+  dpkg-dev desktop-file-utils lintian appstream man-db groff-base
   # the virtual desktop the tests drive
   xvfb xauth openbox trayer xdotool xclip x11-utils x11-xserver-utils imagemagick dbus-x11 faketime
   # fonts the layouts name

@@ -1,8 +1,12 @@
 """The installed suite: `cmake --install` into a private prefix, and the Debian package
-built with cpack and installed on this machine. Each checks the files, then starts the
-installed Sumlet and opens its Help, which it reads from beside the installed program."""
+built with cpack and installed on this machine. Each checks the files (with the manual
+pages rendered by man and the metainfo checked by appstreamcli; the package also by
+lintian), then starts the installed Sumlet and opens its Help, which it reads from beside
+the installed program."""
 
+import gzip
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -18,6 +22,14 @@ TOOLS = ["Sumlet", "Glyphlet", "Datelet"]
 ICON_SIZES = [16, 22, 24, 32, 48, 64, 128, 256]
 CATEGORIES = {"Sumlet": "Utility;Calculator;", "Glyphlet": "Utility;", "Datelet": "Utility;Calendar;"}
 PACKAGE = "traylets"
+SOURCE = os.path.join(os.path.dirname(__file__), "..", "..")
+MAN_PAGES = {
+    "Sumlet": ["SYNOPSIS", "DESCRIPTION", "OPTIONS", "FILES", "EXAMPLES", "Sumlet.conf", "Sumlet.txt"],
+    "Glyphlet": ["SYNOPSIS", "DESCRIPTION", "OPTIONS", "FILES", "EXAMPLES", "Glyphlet.conf", "Glyphlet.txt"],
+    "Datelet": ["SYNOPSIS", "DESCRIPTION", "OPTIONS", "FILES", "EXAMPLES", "Datelet.conf", "Datelet.txt"],
+    "sumlet-eval": ["SYNOPSIS", "DESCRIPTION", "OPTIONS", "--degrees", "EXIT STATUS", "standard input",
+                    "EXAMPLES"],
+}
 # The libraries the programs link, and what they load at run time: the xcb platform
 # plugin, the SVG icon plugin and the fonts the layouts name.
 DEPENDS = ["libqt6core6", "libqt6gui6", "libqt6widgets6", "libxcb1", "libxcb-keysyms1",
@@ -40,6 +52,38 @@ def desktop_entry(path):
                 key, value = line.rstrip("\n").split("=", 1)
                 entry[key] = value
     return entry
+
+
+def cmake_cache(name):
+    with open(os.path.join(BUILD, "CMakeCache.txt"), encoding="utf-8") as f:
+        for line in f:
+            if line.startswith(name + ":"):
+                return line.rstrip("\n").split("=", 1)[1]
+    return None
+
+
+def render_man_page(path):
+    """The page as man shows it on an 80-column terminal, and what groff warned about."""
+    env = dict(os.environ, MANWIDTH="80", LC_ALL="C.UTF-8", MAN_KEEP_FORMATTING="")
+    text = subprocess.run(["man", "-E", "UTF-8", "-P", "cat", "-l", path], env=env,
+                          capture_output=True, text=True, timeout=30)
+    # The check lintian makes: groff's warnings, formatted but not shown.
+    check = subprocess.run(["man", "--warnings", "-E", "UTF-8", "-l", "-Tutf8", "-Z", path], env=env,
+                           capture_output=True, text=True, timeout=30)
+    return text.returncode, text.stdout, text.stderr + check.stderr
+
+
+def shell_examples(page_text):
+    """The examples of a rendered page: each "$ command" with the lines it prints."""
+    section = page_text.split("\nEXAMPLES\n", 1)[1].split("\n\n", 1)[0]
+    examples = []
+    for line in section.splitlines():
+        line = line.strip()
+        if line.startswith("$ "):
+            examples.append((line[2:], []))
+        elif examples:
+            examples[-1][1].append(line)
+    return examples
 
 
 def root_command():
@@ -91,6 +135,70 @@ class InstallTest(desktop.DesktopTestCase):
         result = subprocess.run([evaluator, "2+3*4"], capture_output=True, text=True, timeout=20)
         self.assertEqual((result.returncode, result.stdout), (0, "14\n"))
 
+        self.check_man_pages(prefix)
+        self.check_copyright(prefix)
+        self.check_metainfo(prefix)
+
+    def check_man_pages(self, prefix):
+        for page, expected in MAN_PAGES.items():
+            with self.subTest(page=page):
+                path = os.path.join(prefix, "share", "man", "man1", f"{page}.1.gz")
+                code, text, warnings = render_man_page(path)
+                self.assertEqual((code, warnings), (0, ""), path)
+                self.assertRegex(text, rf"\nNAME\n +{re.escape(page)} +- \S", "whatis line")
+                for part in expected:
+                    self.assertIn(part, text)
+        # The examples of sumlet-eval's page print what the page says they print.
+        _, text, _ = render_man_page(os.path.join(prefix, "share", "man", "man1", "sumlet-eval.1.gz"))
+        examples = shell_examples(text)
+        self.assertGreaterEqual(len(examples), 3, text)
+        env = dict(os.environ, PATH=os.path.join(prefix, "bin") + os.pathsep + os.environ["PATH"])
+        for command, printed in examples:
+            with self.subTest(example=command):
+                result = subprocess.run(["bash", "-c", command], env=env, capture_output=True, text=True,
+                                        timeout=20)
+                self.assertEqual(result.stdout.splitlines(), printed)
+
+    def check_copyright(self, prefix):
+        """The copyright file carries LICENSE's holder and text, and the About box agrees."""
+        with open(os.path.join(SOURCE, "LICENSE"), encoding="utf-8") as f:
+            license_text = f.read()
+        holder = re.search(r"^Copyright \(c\) (.+)$", license_text, re.M).group(1)
+        permission = license_text[license_text.index("Permission is hereby granted"):].strip()
+        with open(os.path.join(prefix, "share", "doc", "traylets", "copyright"), encoding="utf-8") as f:
+            copyright_file = f.read()
+        self.assertTrue(copyright_file.startswith("Format: https://www.debian.org/doc/packaging-manuals/"
+                                                  "copyright-format/1.0/\n"))
+        self.assertIn(f"\nFiles: *\nCopyright: {holder}\nLicense: Expat\n", copyright_file)
+        stanza = copyright_file.split("\n\nLicense: Expat\n", 1)[1]
+        unindented = "\n".join("" if line == " ." else line[1:] for line in stanza.rstrip("\n").split("\n"))
+        self.assertEqual(unindented, permission)
+        self.assertTrue(cmake_cache("TRAYLETS_COPYRIGHT").endswith(" " + holder), "the About box's copyright line")
+
+        with gzip.open(os.path.join(prefix, "share", "doc", "traylets", "changelog.gz"), "rt") as f:
+            self.assertRegex(f.readline(), rf"^traylets \({re.escape(cmake_cache('CMAKE_PROJECT_VERSION'))}\) ")
+
+    def check_metainfo(self, prefix):
+        web = cmake_cache("TRAYLETS_WEB_ADDRESS")
+        for tool in TOOLS:
+            with self.subTest(tool=tool):
+                path = os.path.join(prefix, "share", "metainfo", f"org.example.traylets.{tool.lower()}.metainfo.xml")
+                result = subprocess.run(["appstreamcli", "validate", "--no-net", path], capture_output=True,
+                                        text=True, timeout=60)
+                report = result.stdout + result.stderr
+                self.assertEqual(result.returncode, 0, report)
+                self.assertNotRegex(report, r"(?m)^\s*[EW]: ", report)
+                with open(path, encoding="utf-8") as f:
+                    metainfo = f.read()
+                # The launcher it names is installed, and each screenshot is a picture of the README.
+                launchable = re.search(r'<launchable type="desktop-id">([^<]+)<', metainfo).group(1)
+                self.assertTrue(os.path.isfile(os.path.join(prefix, "share", "applications", launchable)))
+                images = re.findall(r"<image>([^<]+)</image>", metainfo)
+                self.assertTrue(images)
+                for image in images:
+                    self.assertTrue(image.startswith(web), image)
+                    self.assertTrue(os.path.isfile(os.path.join(SOURCE, image[len(web):])), image)
+
     def check_help_opens(self, command, program):
         """Starts the tool through its command and picks Help from the tray menu."""
         proc = self.start(command)
@@ -130,6 +238,10 @@ class InstallTest(desktop.DesktopTestCase):
 
         fields = {f: desktop.run("dpkg-deb", "-f", deb, f).strip() for f in ("Package", "Depends")}
         self.assertEqual(fields["Package"], PACKAGE)
+        lint = subprocess.run(["lintian", "--fail-on", "error,warning", "--no-tag-display-limit", deb],
+                              capture_output=True, text=True, timeout=300)
+        self.assertEqual(lint.returncode, 0, lint.stdout + lint.stderr)
+        self.assertNotRegex(lint.stdout, r"(?m)^[EW]: ", lint.stdout)
         depends = {d.split()[0] for alternatives in fields["Depends"].split(",") for d in alternatives.split("|")}
         for name in DEPENDS:
             self.assertIn(name, depends, fields["Depends"])
