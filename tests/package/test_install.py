@@ -238,7 +238,7 @@ class InstallTest(desktop.DesktopTestCase):
 
         fields = {f: desktop.run("dpkg-deb", "-f", deb, f).strip() for f in ("Package", "Depends")}
         self.assertEqual(fields["Package"], PACKAGE)
-        lint = subprocess.run(["lintian", "--fail-on", "error,warning", "--no-tag-display-limit", deb],
+        lint = subprocess.run(["lintian", "--fail-on", "error,warning", "--tag-display-limit", "0", deb],
                               capture_output=True, text=True, timeout=300)
         self.assertEqual(lint.returncode, 0, lint.stdout + lint.stderr)
         self.assertNotRegex(lint.stdout, r"(?m)^[EW]: ", lint.stdout)
