@@ -120,6 +120,7 @@ class InstallTest(desktop.DesktopTestCase):
                 self.assertEqual(entry["Categories"], CATEGORIES[tool])
                 self.assertEqual(entry["StartupNotify"], "false")
                 self.assertTrue(entry["Comment"])
+                self.assertTrue(entry.get("Keywords"), "software centres and menus search the keywords")
 
                 icons = os.path.join(prefix, "share", "icons", "hicolor")
                 self.assertTrue(os.path.isfile(os.path.join(icons, "scalable", "apps", f"{name}.svg")))
