@@ -64,7 +64,8 @@ def cmake_cache(name):
 
 def render_man_page(path):
     """The page as man shows it on an 80-column terminal, and what groff warned about."""
-    env = dict(os.environ, MANWIDTH="80", LC_ALL="C.UTF-8", MAN_KEEP_FORMATTING="")
+    env = dict(os.environ, MANWIDTH="80", LC_ALL="C.UTF-8")
+    env.pop("MAN_KEEP_FORMATTING", None)
     text = subprocess.run(["man", "-E", "UTF-8", "-P", "cat", "-l", path], env=env,
                           capture_output=True, text=True, timeout=30)
     # The check lintian makes: groff's warnings, formatted but not shown.
