@@ -11,8 +11,6 @@ using Eval::EvalError;
 
 // Every step of a formula is checked on its own, so that a value leaving the double range
 // anywhere inside it is an overflow even when the end result would have been finite.
-double mul(double a, double b) { return Checked(a * b); }
-double add(double a, double b) { return Checked(a + b); }
 double sub(double a, double b) { return Checked(a - b); }
 double dvd(double a, double b)
 {
@@ -38,46 +36,37 @@ double sgn(double x) { return x < 0 ? -1.0 : (x > 0 ? 1.0 : 0.0); }
 
 double fAbs(double x, const EvalContext &) { return std::fabs(x); }
 
+// The inverse functions give their principal values: ARCCOS and ARCSEC in [0, pi],
+// ARCSIN and ARCCOSEC in [-pi/2, pi/2], ARCCOTAN in (0, pi). Outside its domain each is a
+// maths error (the square root of a negative number in the formulas they come from).
 double fArcCos(double x, const EvalContext &c)
 {
-    double r;
-    if (x == 1 || x == -1)
-        r = mul(mul(atn(1), 1 - sgn(x)), 4);
-    else
-        r = add(atn(dvd(-x, sqrtOf(add(mul(-x, x), 1)))), mul(2, atn(1)));
-    return ToDegrees(r, c);
+    if (std::fabs(x) > 1)
+        throw EvalError(ErrorKind::Maths);
+    return ToDegrees(std::acos(x), c);
 }
 
 double fArcCosec(double x, const EvalContext &c)
 {
-    double r;
-    if (x == 1 || x == -1)
-        r = mul(atn(1), sgn(x) * 4 - 2);
-    else
-        r = add(atn(dvd(x, sqrtOf(sub(mul(x, x), 1)))), mul(sgn(x) - 1, mul(2, atn(1))));
-    return ToDegrees(r, c);
+    if (std::fabs(x) < 1)
+        throw EvalError(ErrorKind::Maths);
+    return ToDegrees(std::asin(1 / x), c);
 }
 
-double fArcCotan(double x, const EvalContext &c) { return ToDegrees(add(atn(x), mul(2, atn(1))), c); }
+double fArcCotan(double x, const EvalContext &c) { return ToDegrees(sub(2 * atn(1), atn(x)), c); }
 
 double fArcSec(double x, const EvalContext &c)
 {
-    double r;
-    if (x == 1 || x == -1)
-        r = mul(mul(atn(1), sgn(x)), 4);
-    else
-        r = add(atn(dvd(x, sqrtOf(sub(mul(x, x), 1)))), mul(sgn(sub(x, 1)), mul(2, atn(1))));
-    return ToDegrees(r, c);
+    if (std::fabs(x) < 1)
+        throw EvalError(ErrorKind::Maths);
+    return ToDegrees(std::acos(1 / x), c);
 }
 
 double fArcSin(double x, const EvalContext &c)
 {
-    double r;
-    if (x == 1 || x == -1)
-        r = mul(mul(atn(1), sgn(x)), 2);
-    else
-        r = atn(dvd(x, sqrtOf(add(mul(-x, x), 1))));
-    return ToDegrees(r, c);
+    if (std::fabs(x) > 1)
+        throw EvalError(ErrorKind::Maths);
+    return ToDegrees(std::asin(x), c);
 }
 
 double fAtn(double x, const EvalContext &c) { return ToDegrees(atn(x), c); }
@@ -87,22 +76,63 @@ double fCotan(double x, const EvalContext &c) { return dvd(1, Checked(std::tan(T
 double fExp(double x, const EvalContext &) { return ex(x); }
 double fFix(double x, const EvalContext &) { return std::trunc(x); }
 
-double fHArcCos(double x, const EvalContext &) { return ln(add(x, sqrtOf(sub(mul(x, x), 1)))); }
+// The inverse hyperbolic functions use the library's own routines: the logarithm
+// formulas they are usually written with lose every digit to cancellation for large
+// negative arguments (ln(x + sqrt(x*x + 1)) is ln 0 at x = -1E10) and overflow in x*x.
+// Poles are divisions by zero, other points outside the domain maths errors, as the
+// logarithm formulas give them.
+double fHArcCos(double x, const EvalContext &)
+{
+    if (x < 1)
+        throw EvalError(ErrorKind::Maths);
+    return std::acosh(x);
+}
 double fHArcCosec(double x, const EvalContext &)
 {
-    return ln(dvd(add(mul(sgn(x), sqrtOf(add(mul(x, x), 1))), 1), x));
+    if (x == 0)
+        throw EvalError(ErrorKind::Division);
+    return std::asinh(dvd(1, x));
 }
-double fHArcCotan(double x, const EvalContext &) { return ln(dvd(add(x, 1), sub(x, 1))) / 2; }
-double fHArcSec(double x, const EvalContext &) { return ln(dvd(add(sqrtOf(add(mul(-x, x), 1)), 1), x)); }
-double fHArcSin(double x, const EvalContext &) { return ln(add(x, sqrtOf(add(mul(x, x), 1)))); }
-double fHArcTan(double x, const EvalContext &) { return ln(dvd(add(1, x), sub(1, x))) / 2; }
+double fHArcCotan(double x, const EvalContext &)
+{
+    if (x == 1)
+        throw EvalError(ErrorKind::Division);
+    if (std::fabs(x) <= 1)
+        throw EvalError(ErrorKind::Maths);
+    return std::atanh(1 / x);
+}
+double fHArcSec(double x, const EvalContext &)
+{
+    if (x == 0)
+        throw EvalError(ErrorKind::Division);
+    if (x < 0 || x > 1)
+        throw EvalError(ErrorKind::Maths);
+    return std::acosh(1 / x);
+}
+double fHArcSin(double x, const EvalContext &) { return std::asinh(x); }
+double fHArcTan(double x, const EvalContext &)
+{
+    if (x == 1)
+        throw EvalError(ErrorKind::Division);
+    if (std::fabs(x) >= 1)
+        throw EvalError(ErrorKind::Maths);
+    return std::atanh(x);
+}
 
-double fHCos(double x, const EvalContext &) { return add(ex(x), ex(-x)) / 2; }
-double fHCosec(double x, const EvalContext &) { return dvd(2, sub(ex(x), ex(-x))); }
-double fHCotan(double x, const EvalContext &) { return dvd(add(ex(x), ex(-x)), sub(ex(x), ex(-x))); }
-double fHSec(double x, const EvalContext &) { return dvd(2, add(ex(x), ex(-x))); }
-double fHSin(double x, const EvalContext &) { return sub(ex(x), ex(-x)) / 2; }
-double fHTan(double x, const EvalContext &) { return dvd(sub(ex(x), ex(-x)), add(ex(x), ex(-x))); }
+// The hyperbolic functions overflow as soon as e^x or e^-x leaves the double range, and
+// take their values from the library's routines, which keep their digits near zero
+// where (e^x - e^-x) / 2 cancels them away.
+double hyperbolicArgument(double x)
+{
+    ex(std::fabs(x));
+    return x;
+}
+double fHCos(double x, const EvalContext &) { return std::cosh(hyperbolicArgument(x)); }
+double fHCosec(double x, const EvalContext &) { return dvd(1, std::sinh(hyperbolicArgument(x))); }
+double fHCotan(double x, const EvalContext &) { return dvd(1, std::tanh(hyperbolicArgument(x))); }
+double fHSec(double x, const EvalContext &) { return 1 / std::cosh(hyperbolicArgument(x)); }
+double fHSin(double x, const EvalContext &) { return std::sinh(hyperbolicArgument(x)); }
+double fHTan(double x, const EvalContext &) { return std::tanh(hyperbolicArgument(x)); }
 
 double fInt(double x, const EvalContext &) { return std::floor(x); }
 double fLn(double x, const EvalContext &) { return ln(x); }

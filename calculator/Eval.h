@@ -52,6 +52,12 @@ const char *ErrorMessage(ErrorKind kind);
 
 inline constexpr std::size_t npos = std::u32string_view::npos;
 
+// The minus sign of a result written back into the working text. It belongs to its
+// number wherever the number stands, unlike a typed "-", which a power or factorial in
+// front of it does not take in (1-2^2 is -3, but (-2)^2 is 4). Typed text never holds it:
+// the clean-up turns it into a character that reads as nothing.
+inline constexpr char32_t BoundMinus = U'\uE000';
+
 // Index (from 0) of the first occurrence of keyword that has a boundary character or
 // the text's edge on both sides; npos when there is none.
 std::size_t FindKeyword(std::u32string_view text, std::u32string_view keyword);
@@ -71,6 +77,7 @@ std::optional<LeftOperand> ScanLeftOperand(std::u32string_view text, std::size_t
 struct RightOperand {
     std::size_t start; // first non-space character of the operand
     std::size_t end;   // one past the replaced piece, trailing spaces included
+    std::size_t valueEnd; // one past the operand's last character (trailing spaces left out)
 };
 
 // The longest piece starting at index from (leading spaces skipped) that reads as one value.
@@ -90,7 +97,7 @@ bool IsValueText(std::u32string_view text);
 // numbers): plain decimal for exponents -4 .. digits-1, else exponent form ("1E-05").
 std::string NumberToText(double value, int digits = 15);
 
-// 0 for 0, 1 for negative n, else 1*2*...*n; beyond the double range is an overflow.
+// 1*2*...*n, 1 for 0; a negative n is a maths error, beyond the double range an overflow.
 double Factorial(int n);
 
 // Rounds to the nearest whole number, halves to the even neighbour.

@@ -64,7 +64,7 @@ std::optional<RightOperand> referenceRight(std::u32string_view t, std::size_t fr
         if (!candidate.empty() && isSign(candidate.back()))
             continue;
         if (IsValueText(candidate))
-            return RightOperand{p, i};
+            return RightOperand{p, i, 0};
     }
     return std::nullopt;
 }
@@ -277,9 +277,9 @@ TEST(ToInt32, RangeAndRounding)
 
 TEST(Factorial, SmallEndProduct)
 {
-    EXPECT_EQ(Factorial(0), 0);
+    EXPECT_EQ(Factorial(0), 1);
     EXPECT_EQ(Factorial(1), 1);
-    EXPECT_EQ(Factorial(-5), 1);
+    EXPECT_THROW(Factorial(-5), EvalError);
     EXPECT_EQ(Factorial(10), 3628800);
     EXPECT_THROW(Factorial(171), EvalError);
     EXPECT_THROW(Factorial(32767), EvalError);

@@ -32,10 +32,10 @@ EvalResult evaluate(const std::string &sum, bool degrees = false)
 void expectCases(const std::vector<Case> &cases, bool degrees = false)
 {
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.sum);
         const EvalResult r = evaluate(c.sum, degrees);
-        EXPECT_EQ(r.success, c.success);
-        EXPECT_EQ(r.text, c.text);
+        EXPECT_TRUE(r.success == c.success && r.text == c.text)
+            << c.sum << " gives " << (r.success ? "" : "failure ") << '"' << r.text << "\", not "
+            << (c.success ? "" : "failure ") << '"' << c.text << '"';
     }
 }
 
@@ -50,9 +50,11 @@ TEST(EvaluateSum, RanksAndAssociativity)
         {"7\\2", true, "3"},
         {"7\\2*2", true, "1"},          // * before the backslash: 7 \ 4
         {"7 MOD 4\\2", true, "1"},      // backslash before MOD
+        {"9\\2 MOD 3", true, "1"},      // 4 MOD 3, not 9 \ 2
         {"10 MOD 4+1", true, "3"},      // MOD before +
         {"1+1=2", true, "True"},        // + before comparisons
-        {"NOT 1=2", false, SyntaxError}, // the comparison takes in the space: NOTFALSE
+        {"NOT 1=2", true, "True"},       // comparison before NOT: NOT FALSE
+        {"NOT NOT 0", true, "0"},        // the inner NOT first
         {"NOT 0 AND 5", true, "5"},     // NOT before AND
         {"1 OR 2 AND 3", true, "3"},    // AND before OR
         {"5 XOR 1 OR 2", true, "6"},    // OR before XOR: 5 XOR 3
@@ -71,8 +73,11 @@ TEST(EvaluateSum, RanksAndAssociativity)
         {"200*15%", true, "30"},
         {"5!", true, "120"},
         {"3!!", true, "720"},
-        {"0!", true, "0"},
-        {"-3!", true, "1"},
+        {"0!", true, "1"},
+        {"1!", true, "1"},
+        {"-3!", false, MathsError},     // the sign at the start belongs to the number
+        {"(-3)!", false, MathsError},
+        {"2*-3!", true, "-12"},         // not at the start: 2 * -(3!)
         {"170!", true, "7.25741561530799E+306"},
         {"5!%", true, "1.2"},
     });
@@ -96,11 +101,28 @@ TEST(EvaluateSum, SignsAndSpacing)
         {"TRUE*2", true, "-2"},
         {"TRUE-1", true, "-2"},
         {"1E-05+1", true, "1.00001"},
-        {"2*3 4", true, "64"},
-        {"4 2*3", true, "46"},
+        {"2*3 4", false, SyntaxError},  // results never run into the text beside them
+        {"4 2*3", false, SyntaxError},
         {"1 2", false, SyntaxError},
+        {"(2) (3)", true, "6"},
+        {"2 (3)", true, "6"},
+        {"(2) 3", true, "6"},
+        {"1+(-2)^2", true, "5"},         // a bracket's value keeps its sign
+        {"3*(-2)^2", true, "12"},
+        {"1+(-2)^3^2", true, "65"},      // and so does every result: (-8)^2
+        {"-(-2)", true, "2"},
+        {"2-(-3)", true, "5"},
+        {"(-50)%", true, "-0.5"},
+        {"1-2^2", true, "-3"},
+        {"2*TRUE +1", true, "-1"},       // a truth value with spaces after it
+        {"2*TRUE+1", true, "-1"},
         {"  3 +   4  ", true, "7"},
-        {"2SIN30", true, "1.011968375907"},
+        {"2SIN30", true, "-1.976063248186"},  // a value before a function multiplies it
+        {"2SIN1", true, "1.682941969616"},
+        {"2 SIN 1", true, "1.682941969616"},
+        {"2^2SIN1", true, "3.365883939232"},
+        {"SIN 1 SIN 1", true, "0.708073418274"},
+        {"2 COS SIN 0", true, "2"},
     });
 }
 
@@ -110,6 +132,8 @@ TEST(EvaluateSum, NumberForms)
         {".5", true, "0.5"},
         {"5.", true, "5"},
         {"&H1F+1", true, "32"},
+        {"&H1E+1", true, "31"},          // E is a hexadecimal digit there, not an exponent
+        {"&H1E-&HE", true, "16"},
         {"&HFF", true, "255"},
         {"&O17", true, "15"},
         {"-&H10", true, "-16"},
@@ -136,6 +160,9 @@ TEST(EvaluateSum, WritesAndRoundsAnswers)
         {"0.00001", true, "1E-05"},
         {"0.0000000000004", true, "0"},      // below 12 decimal places
         {"0.0000000000016", true, "2E-12"},
+        {"0.0000000000005", true, "0"},      // halves go to the even neighbour
+        {"2.5E-12", true, "2E-12"},
+        {"3.5E-12", true, "4E-12"},
         {"100000000000000*10", true, "1E+15"},
         {"123456789012345", true, "123456789012345"},
         {"123456789012345678", true, "1.23456789012346E+17"},
@@ -156,7 +183,6 @@ TEST(EvaluateSum, ErrorKinds)
         {"(2+3))", false, SyntaxError},
         {"2(", false, SyntaxError},
         {"( )", false, SyntaxError},
-        {"(1<2)", false, SyntaxError},
         {"1<=>2", false, SyntaxError},
         {"*3", false, SyntaxError},
         {"3^", false, SyntaxError},
@@ -164,7 +190,6 @@ TEST(EvaluateSum, ErrorKinds)
         {"1 AND", false, SyntaxError},
         {"SIN", false, SyntaxError},
         {"10 PERCENT OF 200", false, SyntaxError},
-        {"COS SIN 0", false, SyntaxError},
         // overflow
         {"171!", false, Overflow},
         {"40000!", false, Overflow},
@@ -222,6 +247,12 @@ TEST(EvaluateSum, ComparisonsAndTruthValues)
         {"FALSE", true, "False"},
         {"--TRUE", true, "-1"},    // only a bare TRUE answers True
         {"True", true, "True"},    // upper-cased before evaluation
+        {"(1<2)", true, "True"},   // a bracket's truth answer reads as a truth value
+        {"(1<2) AND (3<2)", true, "False"},
+        {"-(1<2)", true, "1"},
+        {"1<2 AND 2<3", true, "True"},  // results never run into a keyword
+        {"TRUE OR FALSE AND FALSE", true, "True"},
+        {"1=1 OR 1=2", true, "True"},
     });
 }
 
@@ -240,6 +271,7 @@ TEST(EvaluateSum, CleanUp)
         {"FIX 2.5", true, "2"},
         {"2×3÷4", true, "1.5"},
         {"1½+¼", true, "1.75"},
+        {"2¼", true, "2.25"},
         {"¾", true, "0.75"},
         {"3²", true, "9"},
         {"2³", true, "8"},
@@ -284,10 +316,10 @@ TEST(EvaluateSum, FunctionsInRadians)
         {"ARCSIN 0.5", true, "0.523598775598"},
         {"ARC COS 0.5", true, "1.047197551197"},
         {"INV COS 0.5", true, "1.047197551197"},
-        {"ARCCOS -1", true, "6.28318530718"},
-        {"ARCSEC 2", true, "2.427868274645"},
-        {"ARCCOSEC 2", true, "0.85707194785"},   // the formula as it stands, not pi/6
-        {"ARCCOTAN 1", true, "2.356194490192"},
+        {"ARCCOS -1", true, "3.14159265359"},    // principal values
+        {"ARCSEC 2", true, "1.047197551197"},
+        {"ARCCOSEC 2", true, "0.523598775598"},
+        {"ARCCOTAN 1", true, "0.785398163397"},
         {"HSIN 1", true, "1.175201193644"},
         {"SINH 1", true, "1.175201193644"},
         {"HCOS 1", true, "1.543080634815"},
@@ -316,8 +348,9 @@ TEST(EvaluateSum, FunctionsInRadians)
         {"ABS TRUE", true, "1"},
         {"ABS -3", true, "3"},
         {"SIN COS 0", true, "0.841470984808"},
+        {"COS SIN 0", true, "1"},           // keywords are worked out from the right
+        {"SIN SIN 0", true, "0"},
         {"COS(SIN(0))", true, "1"},
-        {"SIN SIN 0", false, SyntaxError},  // the first SIN has no argument
         {"COSINE 0", false, SyntaxError},
         {"SQR TRUE", false, MathsError},
         {"SQR -4", false, MathsError},
@@ -339,7 +372,8 @@ TEST(EvaluateSum, FunctionsInRadians)
         {"EXP 710", false, Overflow},
         {"HSIN 710", false, Overflow},
         {"HCOS -710", false, Overflow},
-        {"ARCCOS 1E200", false, Overflow},   // x*x leaves the double range
+        {"ARCCOS 1E200", false, MathsError},
+        {"HARCSIN -1E10", true, "-23.7189981105"},
     });
 }
 
@@ -362,7 +396,7 @@ TEST(EvaluateSum, FunctionsInDegrees)
             {"ATN 1", true, "44.999999999997"},
             {"ARCSIN 0.5", true, "29.999999999998"},
             {"ARCSIN 1", true, "89.999999999994"},
-            {"ARCCOS -1", true, "359.999999999976"},
+            {"ARCCOS -1", true, "179.999999999988"},
             {"ARCCOS 1", true, "0"},
             {"HSIN 1", true, "1.175201193644"},
             {"EXP 1", true, "2.718281828459"},
