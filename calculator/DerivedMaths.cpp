@@ -143,8 +143,6 @@ double fSin(double x, const EvalContext &c) { return std::sin(ToRadians(x, c)); 
 double fSqr(double x, const EvalContext &) { return sqrtOf(x); }
 double fTan(double x, const EvalContext &c) { return Checked(std::tan(ToRadians(x, c))); }
 
-// Order matters: a keyword whose argument starts with another keyword only works when the
-// inner keyword comes earlier here (SIN COS 0 works, COS SIN 0 does not).
 const std::array<FunctionEntry, FunctionCount> table = {{
     {U"ABS", fAbs},
     {U"ARCCOS", fArcCos},

@@ -1,8 +1,8 @@
 #pragma once
-// The calculator's named functions: the table that the evaluator runs through keyword by
-// keyword, and the angle conversions of the trigonometric entries. Each derived function
-// is computed from basic routines by a fixed formula, as it stands, so that its results
-// (including the unusual ones, such as ARCCOS -1 giving 2 pi) are the calculator's own.
+// The calculator's named functions: the table of keywords the evaluator looks up, and the
+// angle conversions of the trigonometric entries. The inverse functions give their
+// principal values; outside its domain a function fails with the error kind its usual
+// formula would raise there.
 
 #include "Eval.h"
 
@@ -26,7 +26,7 @@ struct FunctionEntry {
 
 inline constexpr std::size_t FunctionCount = 32;
 
-// The function table in the order the evaluator takes the keywords.
+// The function table, in its customary order.
 const std::array<FunctionEntry, FunctionCount> &FunctionTable();
 
 } // namespace DerivedMaths

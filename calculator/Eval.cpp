@@ -209,21 +209,6 @@ double power(double a, double b)
     return Checked(std::pow(a, b));
 }
 
-// Is the "E" at index e the exponent mark of a decimal number (as in 1E-05)? Not when it
-// ends TRUE or FALSE, and not when it is a digit of a hexadecimal number (&H1E).
-bool isExponentMark(View t, std::size_t e)
-{
-    if (e == 0)
-        return true;
-    const char32_t before = t[e - 1];
-    if (!isDigit(before) && before != U'.')
-        return false;
-    std::size_t i = e;
-    while (i > 0 && isHexDigit(t[i - 1]))
-        --i;
-    return !(i >= 2 && t[i - 2] == U'&' && t[i - 1] == U'H');
-}
-
 void additive(String &t)
 {
     std::size_t from = 0;

@@ -107,6 +107,21 @@ std::size_t mantissaBackward(View t, std::size_t e)
 }
 
 // Start of the longest body that ends at e (exclusive); e when there is none.
+bool isExponentMark(View t, std::size_t e)
+{
+    if (e == 0)
+        return true;
+    const char32_t before = t[e - 1];
+    if (!isDigit(before) && before != U'.')
+        return false;
+    std::size_t i = e;
+    while (i > 0 && isHexDigit(t[i - 1]))
+        --i;
+    return !(i >= 2 && t[i - 2] == U'&' && t[i - 1] == U'H');
+}
+
+// A body never starts inside a hexadecimal number: in &H9E+7 the body before the end is
+// 7, not 9E+7.
 std::size_t bodyBackward(View t, std::size_t e)
 {
     if (e == 0)
@@ -135,10 +150,26 @@ std::size_t bodyBackward(View t, std::size_t e)
             --k;
         if (k > 0 && isSign(t[k - 1]))
             --k;
-        if (k > 0 && t[k - 1] == U'E') {
+        if (k > 0 && t[k - 1] == U'E' && isExponentMark(t, k - 1)) {
             const std::size_t m = mantissaBackward(t, k - 1);
             if (m != k - 1)
                 best = std::min(best, m);
+        }
+    }
+    if (best != e && isHexDigit(t[best])) {
+        std::size_t j = best;
+        while (j > 0 && isHexDigit(t[j - 1]))
+            --j;
+        if (j >= 2 && t[j - 2] == U'&' && t[j - 1] == U'H') {
+            // It would start inside a hexadecimal number (&H9.5): the body is the
+            // longest piece after that number's digits, if any.
+            std::size_t k = best;
+            while (k < e && isHexDigit(t[k]))
+                ++k;
+            for (; k < e; ++k)
+                if (bodyForward(t.substr(0, e), k) == e)
+                    return k;
+            return e;
         }
     }
     if (best != e && best > 0 && t[best - 1] == BoundMinus)

@@ -25,6 +25,9 @@ View trimSpaces(View t);
 
 // End of the longest number body that starts at b; b when there is none.
 std::size_t bodyForward(View t, std::size_t b);
+// Is the "E" at index e the exponent mark of a decimal number (as in 1E-05)? Not when it
+// ends TRUE or FALSE, and not when it is a digit of a hexadecimal number (&H1E).
+bool isExponentMark(View t, std::size_t e);
 // Start of the longest number body that ends at e (exclusive); e when there is none.
 std::size_t bodyBackward(View t, std::size_t e);
 

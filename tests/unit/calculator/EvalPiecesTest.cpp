@@ -30,6 +30,18 @@ std::u32string_view trimRight(std::u32string_view s)
     return s;
 }
 bool isSign(char32_t c) { return c == U'+' || c == U'-'; }
+bool isHexDigit(char32_t c) { return (c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'F'); }
+
+// Would a piece starting at i split a hexadecimal number (the 9E+7 of &H9E+7)?
+bool insideHexNumber(std::u32string_view t, std::size_t i)
+{
+    if (i >= t.size() || !(t[i] >= U'0' && t[i] <= U'9'))
+        return false;
+    std::size_t j = i;
+    while (j > 0 && isHexDigit(t[j - 1]))
+        --j;
+    return j >= 2 && t[j - 2] == U'&' && t[j - 1] == U'H';
+}
 
 std::optional<LeftOperand> referenceLeft(std::u32string_view t, std::size_t op, bool signAnywhere)
 {
@@ -45,6 +57,8 @@ std::optional<LeftOperand> referenceLeft(std::u32string_view t, std::size_t op, 
     for (std::size_t i = 0; i < q; ++i) {
         const auto candidate = trimLeft(t.substr(i, q - i));
         if (!candidate.empty() && isSign(candidate.front()) && !signAnywhere && i != 0)
+            continue;
+        if (insideHexNumber(t, i))
             continue;
         if (IsValueText(candidate))
             return LeftOperand{i, q, false};
@@ -69,10 +83,19 @@ std::optional<RightOperand> referenceRight(std::u32string_view t, std::size_t fr
     return std::nullopt;
 }
 
+std::string narrow(std::u32string_view t)
+{
+    std::string s;
+    for (char32_t c : t)
+        s += c < 128 ? char(c) : '~'; // ~ for BoundMinus
+    return s;
+}
+
 TEST(OperandScans, MatchThePlainDefinitionOnRandomTexts)
 {
     // Characters that make up numbers, truth values and their neighbours.
-    const std::u32string alphabet = U"0123456789.. E+-&HOFA TRUESL)*x";
+    // BoundMinus is the sign of a result written back.
+    const std::u32string alphabet = U"0123456789.. E+-&HOFA TRUESL)*x\uE000";
     std::mt19937 rng(12345);
     std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
     std::uniform_int_distribution<std::size_t> length(1, 14);
@@ -89,9 +112,9 @@ TEST(OperandScans, MatchThePlainDefinitionOnRandomTexts)
             for (bool anywhere : {false, true}) {
                 const auto fast = ScanLeftOperand(t, op, anywhere);
                 const auto ref = referenceLeft(t, op, anywhere);
-                ASSERT_EQ(fast.has_value(), ref.has_value()) << "left of " << op << " anywhere " << anywhere;
+                ASSERT_EQ(fast.has_value(), ref.has_value()) << "left of " << op << " anywhere " << anywhere << " in " << narrow(t);
                 if (fast) {
-                    ASSERT_EQ(fast->start, ref->start) << "left of " << op;
+                    ASSERT_EQ(fast->start, ref->start) << "left of " << op << " in " << narrow(t);
                     ASSERT_EQ(fast->closingBracket, ref->closingBracket);
                 }
             }
@@ -99,7 +122,7 @@ TEST(OperandScans, MatchThePlainDefinitionOnRandomTexts)
             const auto ref = referenceRight(t, op);
             ASSERT_EQ(fast.has_value(), ref.has_value()) << "right from " << op;
             if (fast) {
-                ASSERT_EQ(fast->end, ref->end) << "right from " << op;
+                ASSERT_EQ(fast->end, ref->end) << "right from " << op << " in " << narrow(t);
             }
         }
     }
@@ -123,6 +146,8 @@ TEST(OperandScans, Examples)
         {U"X 1E-05*2", 7, false, 1},
         {U"1.2.3*2", 5, false, 2},
         {U"&H1F*2", 4, false, 0},
+        {U"&H9E+7/2", 6, false, 5},    // not 9E+7: that would split the hexadecimal number
+        {U"1+\uE0002^2", 4, false, 2},  // a result's sign belongs to it
         {U"1 --TRUE*2", 8, true, 1},
         {U"1 --TRUE*2", 8, false, 4},
         {U"ABC*2", 3, false, std::nullopt},
