@@ -60,6 +60,9 @@ CalculatorPanel::CalculatorPanel(Extras &extras, EvalContext &context)
     cmbInput = new QComboBox(this);
     cmbInput->setEditable(true);
     cmbInput->setInsertPolicy(QComboBox::NoInsert);
+    // Enter works out exactly what was typed: the box never completes typed text from
+    // the list (2+3 after 2+30 would become 2+30) nor changes its case.
+    cmbInput->setCompleter(nullptr);
     cmbInput->setMaxCount(SumList::MaxEntries);
     cmbInput->setToolTip(QStringLiteral("Type a sum and press Enter"));
     cmbInput->lineEdit()->setMaxLength(32767);

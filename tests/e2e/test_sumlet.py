@@ -62,10 +62,15 @@ class SumletTest(desktop.DesktopTestCase):
         self.assertEqual(panels(), [panel])
         self.assertEqual(desktop.geometry(panel), (x - 100, y - 100, w, h))
 
+        # The start of an earlier sum is worked out as typed, never completed from the list.
+        desktop.xdotool("type", "--delay", 20, "2+30")
+        desktop.xdotool("key", "Return")
+        desktop.wait_until(lambda: desktop.settings("Sumlet").get("Sum List"), what="the list to be stored")
         desktop.xdotool("type", "--delay", 20, "2+3")
         desktop.xdotool("key", "Return")
-        saved = desktop.wait_until(lambda: desktop.settings("Sumlet").get("Sum List"), what="the list to be stored")
-        self.assertEqual(saved, {"Item 1": "2+3", "Item 2": "5"})
+        saved = desktop.wait_until(lambda: len(desktop.settings("Sumlet").get("Sum List", {})) == 4
+                                   and desktop.settings("Sumlet")["Sum List"], what="the list to be stored")
+        self.assertEqual(saved, {"Item 1": "2+30", "Item 2": "32", "Item 3": "2+3", "Item 4": "5"})
 
         desktop.xdotool("type", "--delay", 20, "abc")
         desktop.xdotool("key", "Return")

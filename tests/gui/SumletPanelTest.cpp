@@ -106,6 +106,30 @@ TEST_F(SumletPanelTest, EnterShowsTheAnswerSelectedAndStoresTheList)
     EXPECT_TRUE(messages.empty());
 }
 
+TEST_F(SumletPanelTest, EnterWorksOutExactlyWhatWasTyped)
+{
+    // The start of an entry already in the list, typed key by key.
+    const struct {
+        const char *earlier;
+        const char *typed;
+        QStringList listTop; // the answer, then the sum as typed unless it equals the answer
+    } cases[] = {
+        {"2+30", "2+3", {"5", "2+3"}},
+        {"12*12", "12", {"12", "144"}},
+        {"SIN 30", "sin 3", {"0.14112000806", "sin 3"}},
+    };
+    start();
+    showPanel();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        type(c.earlier);
+        type(c.typed);
+        EXPECT_EQ(panel->inputText(), c.listTop[0]);
+        EXPECT_EQ(listItems().mid(0, 2).join(" | "), c.listTop.join(" | "));
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(SumletPanelTest, FailureKeepsTheSumAndWarnsWithTheTimerOff)
 {
     start();
