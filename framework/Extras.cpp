@@ -182,7 +182,9 @@ void Extras::hidePanelAndCompanions()
 
 MessageAnswer Extras::message(MessageIcon icon, const QString &text, MessageButtons buttons, const QString &caption)
 {
-    return showMessage({icon, caption.isEmpty() ? title() : caption, text, buttons});
+    // Over the panel while it shows, so that the message appears where the user works.
+    QWidget *over = m_panel && m_panel->isVisible() ? m_panel : nullptr;
+    return showMessage({icon, caption.isEmpty() ? title() : caption, text, buttons}, over);
 }
 
 void Extras::showAbout()

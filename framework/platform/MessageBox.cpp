@@ -1,6 +1,10 @@
 #include "MessageBox.h"
 
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace {
 
@@ -23,6 +27,22 @@ QMessageBox::Icon toQt(MessageIcon icon)
         return QMessageBox::Critical;
     }
     return QMessageBox::NoIcon;
+}
+
+// A box sizes itself to its text and buttons only, so a short message ("Syntax Error", or
+// none) would leave the window manager too narrow a title bar for the caption. The box's
+// own layout gets a strut as wide as the caption plus room for the title bar's icon and
+// buttons.
+void widenForCaption(QMessageBox &box)
+{
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!grid)
+        return;
+    const QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+    const int captionWidth = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle());
+    const int decoration = 6 * QFontMetrics(titleFont).height() + 40;
+    grid->addItem(new QSpacerItem(captionWidth + decoration, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
 }
 
 } // namespace
@@ -48,6 +68,7 @@ MessageAnswer showMessage(const MessageRequest &request, QWidget *parent)
         box.setStandardButtons(QMessageBox::Ok);
         box.setDefaultButton(QMessageBox::Ok);
     }
+    widenForCaption(box);
     const int result = box.exec();
     if (request.buttons == MessageButtons::Ok)
         return MessageAnswer::Ok;

@@ -11,6 +11,8 @@
 #include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -149,6 +151,34 @@ TEST_F(SumletPanelTest, FailureKeepsTheSumAndWarnsWithTheTimerOff)
     type("??");
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[1].text, "");
+}
+
+TEST_F(SumletPanelTest, WarningOpensOverThePanelWithRoomForItsCaption)
+{
+    start();
+    QCursor::setPos(60, 60); // the panel opens at the pointer, far from the screen's centre
+    showPanel();
+    setMessageResponder(nullptr); // the real box
+    QRect box;
+    QString caption;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto *shown = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); shown && shown->isVisible()) {
+            box = shown->geometry();
+            caption = shown->windowTitle();
+            shown->accept();
+        }
+    });
+    poll.start(20);
+    type("??"); // the message is empty: the box is as narrow as it gets
+    poll.stop();
+    ASSERT_TRUE(box.isValid());
+    EXPECT_EQ(caption, "Sumlet");
+    EXPECT_TRUE(box.contains(panel->geometry().center())) << "box at " << box.x() << "," << box.y();
+    // The title bar holds an icon, the caption and three buttons (openbox draws them
+    // about a line high each, with gaps).
+    const QFontMetrics title(QApplication::font("QMdiSubWindowTitleBar"));
+    EXPECT_GE(box.width(), title.horizontalAdvance(caption) + 6 * title.height());
 }
 
 TEST_F(SumletPanelTest, BlankEnterDoesNothingAndEscapeHides)
