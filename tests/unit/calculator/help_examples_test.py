@@ -1,0 +1,55 @@
+"""Every example in Sumlet's help text, worked out by sumlet-eval.
+
+The help file is read as the help viewer reads it, in Windows-1252. Examples stand in
+tables that start with a "You type ... Sumlet answers" line (with "(degrees)" for the
+degree mode) and end at a blank line; each row is the sum, two or more spaces, the
+answer or message, and optionally a remark in brackets."""
+import re
+import subprocess
+import sys
+import unittest
+
+HELP, EXE = sys.argv.pop(1), sys.argv.pop(1)
+HEADER = re.compile(r"^\s+You type( \(degrees\))?\s{2,}Sumlet answers\s*$")
+MESSAGES = ("Syntax Error", "Maths Error", "Cannot divide by zero", "Overflow (number is too large to handle)")
+
+
+def examples():
+    """(sum, answer, degrees, line number) for every row of every table."""
+    with open(HELP, encoding="cp1252") as f:
+        lines = f.read().splitlines()
+    rows, degrees, in_table = [], False, False
+    for number, line in enumerate(lines, 1):
+        header = HEADER.match(line)
+        if header:
+            in_table, degrees = True, bool(header.group(1))
+        elif not line.strip():
+            in_table = False
+        elif in_table:
+            cells = re.split(r"\s{2,}", line.strip())
+            rows.append((cells[0], cells[1], degrees, number))
+    return lines, rows
+
+
+class HelpExamples(unittest.TestCase):
+    def test_every_example_gives_the_answer_shown(self):
+        lines, rows = examples()
+        self.assertTrue(rows, "no example tables found")
+        self.assertEqual(sum("You type" in line for line in lines), sum(bool(HEADER.match(l)) for l in lines),
+                         "a table header that the test does not read")
+        for sum_text, answer, degrees, number in rows:
+            with self.subTest(line=number, sum=sum_text):
+                args = [EXE] + (["--degrees"] if degrees else []) + ["--", sum_text]
+                out = subprocess.run(args, capture_output=True, timeout=30).stdout.decode("utf-8")
+                expected = f"Error: {answer}" if answer in MESSAGES else answer
+                self.assertEqual(out.rstrip("\n"), expected)
+
+    def test_special_characters_are_the_real_ones(self):
+        with open(HELP, "rb") as f:
+            raw = f.read()
+        for char in "×÷²³½¼¾":
+            self.assertIn(char.encode("cp1252"), raw, f"{char} in Windows-1252")
+
+
+if __name__ == "__main__":
+    unittest.main()
