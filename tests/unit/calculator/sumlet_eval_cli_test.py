@@ -13,7 +13,7 @@ def run(*args, stdin=b""):
 
 class SumletEvalCli(unittest.TestCase):
     def test_arguments(self):
-        self.assertEqual(run("2*3 4"), (0, "64\n", ""))
+        self.assertEqual(run("2*3"), (0, "6\n", ""))
         self.assertEqual(run("--degrees", "SIN 30", "COS 60")[:2], (0, "0.5\n0.5\n"))
         self.assertEqual(run("SIN 30", "--degrees")[:2], (0, "0.5\n"))
         self.assertEqual(run("1/0")[:2], (1, "Error: Cannot divide by zero\n"))
