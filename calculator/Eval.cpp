@@ -3,6 +3,7 @@
 #include "DerivedMaths.h"
 #include "EvalText.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -30,13 +31,24 @@ const char *truthText(bool v) { return v ? "True" : "False"; }
 
 std::string evaluateInner(View sum, EvalContext &context, int depth);
 
+// The first of the characters in `set` at or after `from`; npos when none.
+template <std::size_t N>
+std::size_t findAny(View t, const char32_t (&set)[N], std::size_t from = 0)
+{
+    for (std::size_t i = from; i < t.size(); ++i)
+        for (std::size_t k = 0; k + 1 < N; ++k)
+            if (t[i] == set[k])
+                return i;
+    return npos;
+}
+
 View operandText(View t, const LeftOperand &l) { return t.substr(l.start, l.end - l.start); }
 View operandText(View t, const RightOperand &r) { return t.substr(r.start, r.valueEnd - r.start); }
 
 // Puts a result in place of [from, to) of the working text.
 void writeBack(String &t, std::size_t from, std::size_t to, std::string_view result)
 {
-    t.replace(from, to - from, resultText(result));
+    writeResult(t, from, to, result);
 }
 
 // Works out a binary operation whose operator occupies [op, op+len) and writes the
@@ -62,33 +74,39 @@ void binaryOperation(String &t, std::size_t op, std::size_t len, bool signAnywhe
 // alone.
 void implicitMultiplication(String &t)
 {
-    if (t.find_first_of(U"()") == String::npos)
-        return;
-    String out;
-    out.reserve(t.size() + 8);
-    for (std::size_t i = 0; i < t.size(); ++i) {
-        const char32_t c = t[i];
-        if (c == U'(') {
-            std::size_t k = out.size();
-            while (k > 0 && out[k - 1] == U' ')
+    // Does a "*" go in before the "(", or after the ")", at index i?
+    const auto needsStar = [&t](std::size_t i) {
+        if (t[i] == U'(') {
+            std::size_t k = i;
+            while (k > 0 && t[k - 1] == U' ')
                 --k;
-            if (k > 0) {
-                const char32_t b = out[k - 1];
-                if (isDigit(b) || b == U'.' || b == U')' || b == U'%' || b == U'!')
-                    out.push_back(U'*');
-            }
+            if (k == 0)
+                return false;
+            const char32_t b = t[k - 1];
+            return isDigit(b) || b == U'.' || b == U')' || b == U'%' || b == U'!';
         }
-        out.push_back(c);
-        if (c == U')') {
+        if (t[i] == U')') {
             std::size_t k = i + 1;
             while (k < t.size() && t[k] == U' ')
                 ++k;
-            if (k < t.size()) {
-                const char32_t a = t[k];
-                if (isDigit(a) || a == U'.' || a == U'&')
-                    out.push_back(U'*');
-            }
+            return k < t.size() && (isDigit(t[k]) || t[k] == U'.' || t[k] == U'&');
         }
+        return false;
+    };
+    std::size_t first = 0;
+    while (first < t.size() && !needsStar(first))
+        ++first;
+    if (first == t.size())
+        return;
+    String out(t, 0, first);
+    out.reserve(t.size() + 8);
+    for (std::size_t i = first; i < t.size(); ++i) {
+        const bool star = needsStar(i);
+        if (star && t[i] == U'(')
+            out.push_back(U'*');
+        out.push_back(t[i]);
+        if (star && t[i] == U')')
+            out.push_back(U'*');
     }
     t.swap(out);
 }
@@ -213,7 +231,7 @@ void additive(String &t)
 {
     std::size_t from = 0;
     for (;;) {
-        const std::size_t op = t.find_first_of(U"+-", from);
+        const std::size_t op = findAny(t, U"+-", from);
         if (op == String::npos)
             return;
         if (op == 0) { // a sign
@@ -251,7 +269,7 @@ void additive(String &t)
 void comparisons(String &t)
 {
     for (;;) {
-        const std::size_t op = t.find_first_of(U"<=>", 1);
+        const std::size_t op = findAny(t, U"<=>", 1);
         if (op == String::npos)
             return;
         std::size_t runEnd = op;
@@ -326,13 +344,20 @@ std::string evaluateText(String t, EvalContext &context, int depth)
         fail(ErrorKind::Memory);
     implicitMultiplication(t);
     brackets(t, context, depth);
+    // Every keyword (function, MOD, NOT, AND ...) has a letter that TRUE, FALSE and the
+    // exponent mark E lack, and results bring in no other letters: without one, there is
+    // no keyword to look for.
+    const bool keywords = std::any_of(t.begin(), t.end(), [](char32_t c) {
+        return c >= U'A' && c <= U'Z' && View(U"TRUEFALS").find(c) == View::npos;
+    });
     postfix(t);
-    functions(t, context);
+    if (keywords)
+        functions(t, context);
 
     std::size_t op;
     while ((op = t.find(U'^')) != String::npos)
         binaryOperation(t, op, 1, false, [](Value a, Value b) { return NumberToText(power(a.number, b.number)); });
-    while ((op = t.find_first_of(U"*/")) != String::npos) {
+    while ((op = findAny(t, U"*/")) != npos) {
         const bool divide = t[op] == U'/';
         binaryOperation(t, op, 1, false, [divide](Value a, Value b) {
             if (!divide)
@@ -353,7 +378,7 @@ std::string evaluateText(String t, EvalContext &context, int depth)
             return wholeNumberText(x / y);
         });
     }
-    while ((op = FindKeyword(t, U"MOD")) != npos) {
+    while (keywords && (op = FindKeyword(t, U"MOD")) != npos) {
         binaryOperation(t, op, 3, false, [](Value a, Value b) {
             const std::int64_t x = ToInt32(a.number);
             const std::int64_t y = ToInt32(b.number);
@@ -364,8 +389,10 @@ std::string evaluateText(String t, EvalContext &context, int depth)
     }
     additive(t);
     comparisons(t);
-    logicalNot(t);
-    logical(t);
+    if (keywords) {
+        logicalNot(t);
+        logical(t);
+    }
 
     const View answer = trimSpaces(t);
     if (answer == U"TRUE")

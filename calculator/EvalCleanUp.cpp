@@ -4,6 +4,7 @@
 
 #include "EvalText.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <memory>
@@ -159,18 +160,23 @@ void cleanUp(String &t, EvalContext &context)
             t[i] = U'*';
     }
 
+    // Every other spelling has letters in it; most sums have none.
+    const bool letters = std::any_of(t.begin(), t.end(), [](char32_t c) { return c >= U'A' && c <= U'Z'; });
     for (const auto &[from, to] : spellings)
-        replaceAll(t, from, to);
+        if (letters || from == U"()")
+            replaceAll(t, from, to);
 
     if (!context.random)
         context.random = clockSeededRandom();
     const float r1 = context.random();
     const float r2 = context.random();
     const float r3 = context.random();
-    replaceAll(t, U"RANDOM", bracketed(r1));
-    replaceAll(t, U"RAND", bracketed(r2));
-    replaceAll(t, U"RND", bracketed(r3));
-    replaceAll(t, U"PI", U"(3.14159265359)");
+    if (letters) {
+        replaceAll(t, U"RANDOM", bracketed(r1));
+        replaceAll(t, U"RAND", bracketed(r2));
+        replaceAll(t, U"RND", bracketed(r3));
+        replaceAll(t, U"PI", U"(3.14159265359)");
+    }
 
     // Equals signs at the ends: =2+2= is worked out as 2+2.
     for (;;) {

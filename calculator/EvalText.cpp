@@ -10,6 +10,9 @@
 
 namespace Eval {
 namespace Text {
+namespace {
+[[noreturn]] void failWith(ErrorKind kind) { throw EvalError(kind); }
+} // namespace
 bool isBoundary(char32_t c)
 {
     if (isDigit(c))
@@ -190,16 +193,25 @@ bool endsWithValue(View t, std::size_t end)
 String resultText(std::string_view result)
 {
     String s;
-    s.reserve(result.size() + 2);
-    s.push_back(U' ');
-    if (result == "True" || result == "False") {
-        s.append(result == "True" ? U"TRUE" : U"FALSE");
-    } else {
-        for (char c : result)
-            s.push_back(s.size() == 1 && c == '-' ? BoundMinus : char32_t(c));
-    }
-    s.push_back(U' ');
+    writeResult(s, 0, 0, result);
     return s;
+}
+
+void writeResult(String &t, std::size_t from, std::size_t to, std::string_view result)
+{
+    if (result == "True")
+        result = "TRUE";
+    else if (result == "False")
+        result = "FALSE";
+    char32_t buffer[64];
+    if (result.size() + 2 > std::size(buffer))
+        failWith(ErrorKind::Maths); // no result is that long
+    std::size_t n = 0;
+    buffer[n++] = U' ';
+    for (std::size_t i = 0; i < result.size(); ++i)
+        buffer[n++] = i == 0 && result[i] == '-' ? BoundMinus : char32_t(result[i]);
+    buffer[n++] = U' ';
+    t.replace(from, to - from, buffer, n);
 }
 
 bool startsWithWord(View t, std::size_t at, View word)
@@ -231,14 +243,24 @@ double bodyValue(View body)
         }
         return v;
     }
-    std::string ascii(body.begin(), body.end());
+    // Short bodies, the usual ones, are converted without a heap allocation.
+    char shortBody[64];
+    std::string longBody;
+    std::string_view ascii;
+    if (body.size() <= sizeof shortBody) {
+        std::copy(body.begin(), body.end(), shortBody);
+        ascii = std::string_view(shortBody, body.size());
+    } else {
+        longBody.assign(body.begin(), body.end());
+        ascii = longBody;
+    }
     double v = 0;
     const auto [ptr, ec] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), v);
     if (ec == std::errc::result_out_of_range) {
         // Too large, or too small to be told from zero: decide by the decimal exponent
         // of the first significant digit.
         const std::size_t ePos = ascii.find('E');
-        const std::string mant = ascii.substr(0, ePos);
+        const std::string mant(ascii.substr(0, ePos));
         const std::size_t point = std::min(mant.find('.'), mant.size());
         const std::size_t first = mant.find_first_of("123456789");
         long long exponent = 0;
@@ -441,51 +463,64 @@ std::string NumberToText(double value, int digits)
     if (!std::isfinite(value))
         fail(std::isnan(value) ? ErrorKind::Maths : ErrorKind::Overflow);
     digits = std::clamp(digits, 1, 17);
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, digits - 1);
-    const std::string_view sci(buf, std::size_t(res.ptr - buf)); // like -1.23456789012346e+17
-    const bool negative = sci[0] == '-';
-    const std::size_t ePos = sci.find('e');
-    std::string mantissa;
-    for (char c : sci.substr(negative ? 1 : 0, ePos - (negative ? 1 : 0)))
+    char sci[64];
+    const auto res = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific, digits - 1);
+    const std::string_view text(sci, std::size_t(res.ptr - sci)); // like -1.23456789012346e+17
+    const bool negative = text[0] == '-';
+    const std::size_t ePos = text.find('e');
+    // The significant digits without the point and without trailing zeros.
+    char mantissa[24];
+    std::size_t m = 0;
+    for (char c : text.substr(negative ? 1 : 0, ePos - (negative ? 1 : 0)))
         if (c != '.')
-            mantissa.push_back(c);
+            mantissa[m++] = c;
+    while (m > 1 && mantissa[m - 1] == '0')
+        --m;
     int exponent = 0;
-    std::from_chars(sci.data() + ePos + (sci[ePos + 1] == '+' ? 2 : 1), sci.data() + sci.size(), exponent);
-    while (mantissa.size() > 1 && mantissa.back() == '0')
-        mantissa.pop_back();
+    std::from_chars(text.data() + ePos + (text[ePos + 1] == '+' ? 2 : 1), text.data() + text.size(), exponent);
 
-    std::string out = negative ? "-" : "";
+    char out[48];
+    std::size_t n = 0;
+    const auto put = [&](char c) { out[n++] = c; };
+    const auto putDigits = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i)
+            put(mantissa[i]);
+    };
+    if (negative)
+        put('-');
     if (exponent >= -4 && exponent < digits) {
         if (exponent >= 0) {
             const std::size_t whole = std::size_t(exponent) + 1;
-            if (mantissa.size() <= whole) {
-                out += mantissa;
-                out.append(whole - mantissa.size(), '0');
+            if (m <= whole) {
+                putDigits(0, m);
+                for (std::size_t i = m; i < whole; ++i)
+                    put('0');
             } else {
-                out += mantissa.substr(0, whole);
-                out += '.';
-                out += mantissa.substr(whole);
+                putDigits(0, whole);
+                put('.');
+                putDigits(whole, m);
             }
         } else {
-            out += "0.";
-            out.append(std::size_t(-exponent - 1), '0');
-            out += mantissa;
+            put('0');
+            put('.');
+            for (int i = 0; i < -exponent - 1; ++i)
+                put('0');
+            putDigits(0, m);
         }
     } else {
-        out += mantissa[0];
-        if (mantissa.size() > 1) {
-            out += '.';
-            out += mantissa.substr(1);
+        put(mantissa[0]);
+        if (m > 1) {
+            put('.');
+            putDigits(1, m);
         }
-        out += 'E';
-        out += exponent < 0 ? '-' : '+';
-        const std::string e = std::to_string(std::abs(exponent));
-        if (e.size() < 2)
-            out += '0';
-        out += e;
+        put('E');
+        put(exponent < 0 ? '-' : '+');
+        const int e = std::abs(exponent);
+        if (e < 10)
+            put('0');
+        n = std::size_t(std::to_chars(out + n, out + sizeof out, e).ptr - out);
     }
-    return out;
+    return std::string(out, n);
 }
 
 double Factorial(int n)

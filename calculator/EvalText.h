@@ -40,6 +40,8 @@ bool endsWithValue(View t, std::size_t end);
 // 64), and a leading minus sign written as BoundMinus, so that the value keeps its sign
 // under every operator ((-2)^2 is 4). Truth values go back as TRUE and FALSE.
 String resultText(std::string_view result);
+// The same, put in place of [from, to) of t.
+void writeResult(String &t, std::size_t from, std::size_t to, std::string_view result);
 
 // Trims, upper-cases the letters a to z.
 String trimmedUpper(View sum);

@@ -77,12 +77,17 @@ int main(int argc, char **argv)
         for (const std::string_view sum : sums)
             allSucceeded = evaluateAndPrint(sum, context) && allSucceeded;
     } else {
+        // Buffered both ways; the answers go out whenever the input read so far is used
+        // up, so a program that writes one sum and waits for its answer gets it at once.
+        std::ios::sync_with_stdio(false);
+        std::cin.tie(nullptr);
         std::string line;
         while (std::getline(std::cin, line)) {
             if (!line.empty() && line.back() == '\r')
                 line.pop_back();
             allSucceeded = evaluateAndPrint(line, context) && allSucceeded;
-            std::cout.flush();
+            if (std::cin.rdbuf()->in_avail() <= 0)
+                std::cout.flush();
         }
     }
     std::cout.flush();
