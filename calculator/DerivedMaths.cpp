@@ -136,7 +136,11 @@ double fHTan(double x, const EvalContext &) { return std::tanh(hyperbolicArgumen
 
 double fInt(double x, const EvalContext &) { return std::floor(x); }
 double fLn(double x, const EvalContext &) { return ln(x); }
-double fLog(double x, const EvalContext &) { return dvd(ln(x), std::log(10.0)); }
+double fLog(double x, const EvalContext &)
+{
+    ln(x); // the same domain as LN
+    return std::log10(x); // exact for powers of ten, unlike ln(x) / ln(10)
+}
 double fSec(double x, const EvalContext &c) { return dvd(1, std::cos(ToRadians(x, c))); }
 double fSgn(double x, const EvalContext &) { return sgn(x); }
 double fSin(double x, const EvalContext &c) { return std::sin(ToRadians(x, c)); }

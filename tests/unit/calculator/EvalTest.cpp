@@ -56,8 +56,8 @@ TEST(EvaluateSum, RanksAndAssociativity)
         {"NOT 1=2", true, "True"},       // comparison before NOT: NOT FALSE
         {"NOT NOT 0", true, "0"},        // the inner NOT first
         {"NOT 0 AND 5", true, "5"},     // NOT before AND
-        {"1 OR 2 AND 3", true, "3"},    // AND before OR
-        {"5 XOR 1 OR 2", true, "6"},    // OR before XOR: 5 XOR 3
+        {"1 OR 2 AND 4", true, "1"},    // AND before OR: 1 OR 0, not 3 AND 4
+        {"5 XOR 1 OR 4", true, "0"},    // OR before XOR: 5 XOR 5, not 4 OR 4
         {"6 XOR 3", true, "5"},
         {"5 AND 3", true, "1"},
         {"5 EQV 3", true, "-7"},
@@ -221,8 +221,8 @@ TEST(EvaluateSum, ErrorKinds)
 TEST(EvaluateSum, WholeNumberConversionsRoundHalvesToEven)
 {
     expectCases({
-        {"7.5\\2", true, "4"},
-        {"6.5\\2", true, "3"},
+        {"7.5\\1", true, "8"},
+        {"6.5\\1", true, "6"},
         {"-6.5\\1", true, "-6"},
         {"2.5 AND 7", true, "2"},
         {"3.5 AND 7", true, "4"},
@@ -279,7 +279,7 @@ TEST(EvaluateSum, CleanUp)
         {"5–3—1", true, "1"},
         {"5\u00AD2", true, "3"},
         {"2\u00A0+\u00A03", true, "5"},
-        {"±3", true, "3"},
+        {"2±3", true, "5"},
         {"¬0", true, "-1"},
         {"2,000*3", true, "6000"},
         {"#1;2'3\"~?¿…¹", true, "123"},
@@ -308,7 +308,7 @@ TEST(EvaluateSum, FunctionsInRadians)
         {"sine 30", true, "-0.988031624093"},
         {"COS 0", true, "1"},
         {"TAN 1", true, "1.557407724655"},
-        {"SEC 0", true, "1"},
+        {"SEC 1", true, "1.850815717681"},
         {"COSEC 1", true, "1.188395105778"},
         {"COTAN 1", true, "0.642092615934"},
         {"ATN 1", true, "0.785398163397"},
@@ -324,7 +324,7 @@ TEST(EvaluateSum, FunctionsInRadians)
         {"SINH 1", true, "1.175201193644"},
         {"HCOS 1", true, "1.543080634815"},
         {"HTAN 1", true, "0.761594155956"},
-        {"HSEC 0", true, "1"},
+        {"HSEC 1", true, "0.648054273664"},
         {"HCOSEC 1", true, "0.850918128239"},
         {"HCOTAN 1", true, "1.313035285499"},
         {"HARCSIN 1", true, "0.88137358702"},
@@ -334,10 +334,11 @@ TEST(EvaluateSum, FunctionsInRadians)
         {"HARCTAN 0.5", true, "0.549306144334"},
         {"ARCTANH 0.5", true, "0.549306144334"},
         {"HARCSEC 0.5", true, "1.316957896925"},
-        {"HARCCOSEC 1", true, "0.88137358702"},
+        {"HARCCOSEC 2", true, "0.48121182506"},
         {"HARCCOTAN 2", true, "0.549306144334"},
         {"LOG 1000", true, "3"},
         {"LN 1", true, "0"},
+        {"LN 10", true, "2.302585092994"},
         {"EXP 1", true, "2.718281828459"},
         {"SQR 2", true, "1.414213562373"},
         {"SQRT 16", true, "4"},
