@@ -3,6 +3,7 @@
 #   P/bin/            Sumlet, Glyphlet, Datelet as relative links into lib/traylets, and sumlet-eval
 #   P/share/applications, P/share/icons/hicolor   menu entries and icons
 #   P/share/doc/traylets/examples/autostart       autostart entries to copy, not active
+#   P/share/lintian/overrides/traylets            what lintian is told to expect
 #   and the copyright, changelog, manual pages and metainfo (cmake/Documents.cmake)
 
 set(TRAYLETS_TOOLS Sumlet Glyphlet Datelet)
@@ -27,6 +28,9 @@ foreach(tool ${TRAYLETS_TOOLS})
   install(FILES packaging/autostart/${icon}.desktop DESTINATION share/doc/traylets/examples/autostart)
   install(FILES resources/icons/${icon}.svg DESTINATION share/icons/hicolor/scalable/apps)
 endforeach()
+
+# Sumlet's help text is in Windows-1252, which lintian reports unless told so.
+install(FILES packaging/lintian-overrides DESTINATION share/lintian/overrides RENAME traylets)
 
 # PNG icons for the sizes menus and panels ask for, rendered from the SVGs at build time.
 add_executable(render_icons packaging/render_icons.cpp)
