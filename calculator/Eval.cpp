@@ -1,3 +1,6 @@
+// The rank steps of the evaluator. Each step finds its operation in the working text,
+// works it out and writes the result back in place of the operation and its operands.
+
 #include "Eval.h"
 
 #include "DerivedMaths.h"
@@ -8,9 +11,6 @@
 #include <cmath>
 #include <cstdint>
 #include <new>
-
-// The rank steps of the evaluator. Each step finds its operation in the working text,
-// works it out and writes the result back in place of the operation and its operands.
 
 using namespace std::string_view_literals;
 
