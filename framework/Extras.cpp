@@ -1,9 +1,11 @@
 #include "Extras.h"
 
+#include "PanelAnchor.h"
 #include "Placement.h"
 #include "QueryForm.h"
 #include "Tool.h"
 #include "ToolWindows.h"
+#include "platform/Session.h"
 #include "platform/WebSite.h"
 
 #include <QApplication>
@@ -32,6 +34,8 @@ Extras::Extras(Tool &tool)
     connect(m_menu.mnuClose, &QAction::triggered, this, &Extras::Close);
     connect(m_menu.mnuExit, &QAction::triggered, this, &Extras::Exit);
     connect(&m_trayIcon, &TrayIcon::notification, this, &Extras::handleNotification);
+    // Hosts that draw the item's menu themselves show it as a right click on the icon does.
+    m_trayIcon.setMenu(&m_menu, [this] { SetMenuMode(true); });
 
     m_autoHideClock.setInterval(500);
     connect(&m_autoHideClock, &QTimer::timeout, this, &Extras::autoHideTick);
@@ -88,7 +92,7 @@ void Extras::ShowQueryForm()
     ScreenMetrics metrics = ScreenMetrics::current();
     m_panel->setMetrics(metrics);
     PlacementInput in;
-    in.pointerPixels = pointerPixels();
+    in.pointerPixels = anchorPoint();
     in.twipsPerPixelX = metrics.twipsPerPixelX;
     in.twipsPerPixelY = metrics.twipsPerPixelY;
     in.screenTwips = QSizeF(metrics.widthTwips(), metrics.heightTwips());
@@ -111,7 +115,19 @@ void Extras::SetMenuMode(bool trayMode)
 void Extras::popupMenu(bool trayMode)
 {
     SetMenuMode(trayMode);
-    m_menu.popup(pointerPixels());
+    m_menu.popup(anchorPoint());
+}
+
+QPoint Extras::anchorPoint() const
+{
+    AnchorInput in;
+    in.pointerPixels = pointerPixels();
+    in.pointerTrusted = !Session::isWayland();
+    in.hostPoint = m_trayIcon.notificationPosition();
+    in.hostPassesScreenPositions = Session::hostPassesScreenPositions();
+    in.screen = Session::screenPixels();
+    in.workArea = Session::workAreaPixels();
+    return anchorPixels(in);
 }
 
 void Extras::OpenWebSite()

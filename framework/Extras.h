@@ -79,6 +79,9 @@ protected:
 
 private:
     void updateAutoHideClock();
+    // Where the panel and the tray menu open from: the pointer, or where the pointer
+    // cannot be read, the host's position or the corner by the notification area.
+    QPoint anchorPoint() const;
 
     Tool &m_tool;
     SettingsStore m_settings;

@@ -54,6 +54,7 @@ export DISPLAY=":$(head -n1 "$work/display")"
 wait_for 20 "the X display" xdpyinfo
 
 unset WAYLAND_DISPLAY SESSION_MANAGER
+export XDG_SESSION_TYPE=x11
 
 if command -v dbus-daemon >/dev/null; then
   dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$work/bus" 2>/dev/null &

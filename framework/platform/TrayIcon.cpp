@@ -1,5 +1,8 @@
 #include "TrayIcon.h"
 
+#include "Session.h"
+#include "StatusNotifierItem.h"
+
 #include <QSystemTrayIcon>
 
 #include <algorithm>
@@ -25,30 +28,64 @@ QString TrayIconData::tip() const
 
 TrayIcon::TrayIcon(QObject *parent)
     : QObject(parent)
-    , m_icon(new QSystemTrayIcon(this))
 {
-    connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        switch (reason) {
-        case QSystemTrayIcon::Trigger:
-            emit notification(TrayMessage::LeftDown);
-            break;
-        case QSystemTrayIcon::Context:
-            emit notification(TrayMessage::RightDown);
-            break;
-        case QSystemTrayIcon::DoubleClick:
-            emit notification(TrayMessage::LeftDoubleClick);
-            break;
-        case QSystemTrayIcon::MiddleClick:
-            emit notification(TrayMessage::MiddleDown);
-            break;
-        case QSystemTrayIcon::Unknown:
-            break;
-        }
-    });
+}
+
+TrayIcon::~TrayIcon() = default;
+
+void TrayIcon::setMenu(QMenu *menu, std::function<void()> prepare)
+{
+    m_menu = menu;
+    m_prepareMenu = std::move(prepare);
+}
+
+void TrayIcon::notify(int mouseMessage, std::optional<QPoint> position)
+{
+    m_position = position;
+    emit notification(mouseMessage);
+    m_position.reset();
 }
 
 void TrayIcon::add(const TrayIconData &data, const QIcon &icon)
 {
+    if (!m_item && !m_icon) {
+        if (StatusNotifierItem::watcherPresent() || Session::isWayland()) {
+            m_item = new StatusNotifierItem(this);
+            m_item->setMenu(m_menu, m_prepareMenu);
+            connect(m_item, &StatusNotifierItem::activated, this,
+                    [this](QPoint at) { notify(TrayMessage::LeftDown, at); });
+            connect(m_item, &StatusNotifierItem::contextMenuRequested, this,
+                    [this](QPoint at) { notify(TrayMessage::RightDown, at); });
+            connect(m_item, &StatusNotifierItem::secondaryActivated, this,
+                    [this](QPoint at) { notify(TrayMessage::MiddleDown, at); });
+        } else {
+            m_icon = new QSystemTrayIcon(this);
+            connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+                switch (reason) {
+                case QSystemTrayIcon::Trigger:
+                    notify(TrayMessage::LeftDown, std::nullopt);
+                    break;
+                case QSystemTrayIcon::Context:
+                    notify(TrayMessage::RightDown, std::nullopt);
+                    break;
+                case QSystemTrayIcon::DoubleClick:
+                    notify(TrayMessage::LeftDoubleClick, std::nullopt);
+                    break;
+                case QSystemTrayIcon::MiddleClick:
+                    notify(TrayMessage::MiddleDown, std::nullopt);
+                    break;
+                case QSystemTrayIcon::Unknown:
+                    break;
+                }
+            });
+        }
+    }
+    if (m_item) {
+        m_item->setIcon(icon);
+        m_item->setTitle(data.tip());
+        m_item->show();
+        return;
+    }
     m_icon->setIcon(icon);
     m_icon->setToolTip(data.tip());
     m_icon->show();
@@ -56,10 +93,13 @@ void TrayIcon::add(const TrayIconData &data, const QIcon &icon)
 
 void TrayIcon::remove(const TrayIconData &)
 {
-    m_icon->hide();
+    if (m_item)
+        m_item->hide();
+    if (m_icon)
+        m_icon->hide();
 }
 
 bool TrayIcon::isShown() const
 {
-    return m_icon->isVisible();
+    return m_item ? m_item->isShown() : m_icon && m_icon->isVisible();
 }

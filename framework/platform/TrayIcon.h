@@ -3,10 +3,16 @@
 #include <QIcon>
 #include <QObject>
 
+#include <QPoint>
+
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <optional>
 
+class QMenu;
 class QSystemTrayIcon;
+class StatusNotifierItem;
 
 // The record that describes the notification icon: filled once at start-up, kept for
 // the whole run and handed over again to delete the icon.
@@ -33,20 +39,38 @@ constexpr int RightDown = 516;
 constexpr int MiddleDown = 519;
 } // namespace TrayMessage
 
-// The one icon of a tool in the notification area.
+// The one icon of a tool in the notification area. Where a StatusNotifier host can be
+// (a watcher is on the session bus, or the session is Wayland, where XEmbed trays are
+// gone) the icon is a StatusNotifier item with its menu exported; otherwise an XEmbed
+// tray icon. The choice is made once, when the icon is added.
 class TrayIcon : public QObject {
     Q_OBJECT
 public:
     explicit TrayIcon(QObject *parent = nullptr);
+    ~TrayIcon() override;
+
+    // The menu a host that draws the item's menu itself shows, and the step that puts
+    // it in the state a right click shows. Set before add().
+    void setMenu(QMenu *menu, std::function<void()> prepare);
 
     void add(const TrayIconData &data, const QIcon &icon);
     void remove(const TrayIconData &data);
     bool isShown() const;
+    bool isStatusNotifierItem() const { return m_item != nullptr; }
+
+    // The position the host passed with the notification being handled, if it passed one.
+    std::optional<QPoint> notificationPosition() const { return m_position; }
 
 signals:
     // Every notification of the icon, as the mouse message that happened over it.
     void notification(int mouseMessage);
 
 private:
+    void notify(int mouseMessage, std::optional<QPoint> position);
+
     QSystemTrayIcon *m_icon = nullptr;
+    StatusNotifierItem *m_item = nullptr;
+    QMenu *m_menu = nullptr;
+    std::function<void()> m_prepareMenu;
+    std::optional<QPoint> m_position;
 };

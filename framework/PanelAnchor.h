@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+
+#include <optional>
+
+// The point the panel and the tray menu open from. Where the tool can read the pointer
+// it is the pointer. In a Wayland session the pointer the tool reads is stale while the
+// real one is over other programs' surfaces (the panel, the bar): there the position a
+// StatusNotifier host passed with its click counts when it is a screen position, and
+// otherwise the screen corner nearest the notification area, which the usual margins
+// then push the panel away from.
+struct AnchorInput {
+    QPoint pointerPixels;
+    // False in a Wayland session.
+    bool pointerTrusted = true;
+    // What a StatusNotifier host passed with Activate or ContextMenu, if anything.
+    std::optional<QPoint> hostPoint;
+    // True for hosts that pass screen positions; others pass a spot on their own bar.
+    bool hostPassesScreenPositions = false;
+    // The screen and its work area (the screen less the panels that keep their room).
+    QRect screen;
+    QRect workArea;
+};
+
+QPoint anchorPixels(const AnchorInput &in);
+
+// The corner of the screen nearest the notification area: the side where the work area
+// is cut off by a panel; bottom right when nothing says otherwise.
+QPoint notificationCorner(const QRect &screen, const QRect &workArea);

@@ -1,0 +1,176 @@
+#!/usr/bin/env python3
+"""A small stand-in for the desktop portal's GlobalShortcuts interface on the test
+desktop's private session bus: sessions, BindShortcuts and ListShortcuts answered
+through Request objects and their Response signal, Activated/Deactivated, and a test
+interface to fire a bound shortcut and to read what is bound.
+
+Prints "ready" once it owns the portal's name."""
+
+import asyncio
+import json
+import sys
+
+from dbus_next import BusType, Variant
+from dbus_next.aio import MessageBus
+from dbus_next.service import ServiceInterface, dbus_property, method, signal
+from dbus_next.constants import PropertyAccess
+
+PORTAL_NAME = "org.freedesktop.portal.Desktop"
+PORTAL_PATH = "/org/freedesktop/portal/desktop"
+
+
+def sender_element(sender):
+    return sender.lstrip(":").replace(".", "_")
+
+
+class Request(ServiceInterface):
+    def __init__(self):
+        super().__init__("org.freedesktop.portal.Request")
+
+    @method()
+    def Close(self):
+        pass
+
+    @signal()
+    def Response(self, response: "u", results: "a{sv}") -> "ua{sv}":
+        return [response, results]
+
+
+class Session(ServiceInterface):
+    def __init__(self, portal, path):
+        super().__init__("org.freedesktop.portal.Session")
+        self.portal = portal
+        self.path = path
+
+    @method()
+    def Close(self):
+        self.portal.close_session(self.path)
+
+    @signal()
+    def Closed(self) -> "a{sv}":
+        return {}
+
+
+class GlobalShortcuts(ServiceInterface):
+    def __init__(self, bus):
+        super().__init__("org.freedesktop.portal.GlobalShortcuts")
+        self.bus = bus
+        self.sessions = {}  # path -> {"sender", "object", "shortcuts": {id: {...}}}
+        self.count = 0
+
+    def _respond(self, sender, options, results, response=0):
+        self.count += 1
+        token = options.get("handle_token", Variant("s", f"mock{self.count}")).value
+        path = f"{PORTAL_PATH}/request/{sender_element(sender)}/{token}"
+        request = Request()
+        self.bus.export(path, request)
+
+        def send():
+            request.Response(response, results)
+            self.bus.unexport(path, request)
+        # The caller learns the request's path from the reply: answer after it.
+        asyncio.get_event_loop().call_later(0.05, send)
+        return path
+
+    def _shortcut_list(self, session):
+        return [[sid, {"description": Variant("s", info["description"]),
+                       "trigger_description": Variant("s", info["trigger"])}]
+                for sid, info in session["shortcuts"].items()]
+
+    def close_session(self, path):
+        session = self.sessions.pop(path, None)
+        if session:
+            self.bus.unexport(path, session["object"])
+
+    @dbus_property(access=PropertyAccess.READ)
+    def version(self) -> "u":
+        return 1
+
+    @method()
+    def CreateSession(self, options: "a{sv}") -> "o":
+        sender = self._sender
+        token = options.get("session_handle_token", Variant("s", f"session{len(self.sessions) + 1}")).value
+        path = f"{PORTAL_PATH}/session/{sender_element(sender)}/{token}"
+        session = Session(self, path)
+        self.bus.export(path, session)
+        self.sessions[path] = {"sender": sender, "object": session, "shortcuts": {}}
+        return self._respond(sender, options, {"session_handle": Variant("s", path)})
+
+    @method()
+    def BindShortcuts(self, session_handle: "o", shortcuts: "a(sa{sv})", parent_window: "s", options: "a{sv}") -> "o":
+        session = self.sessions.get(session_handle)
+        if session is None:
+            return self._respond(self._sender, options, {}, response=2)
+        for sid, info in shortcuts:
+            session["shortcuts"][sid] = {
+                "description": info.get("description", Variant("s", "")).value,
+                "trigger": info.get("preferred_trigger", Variant("s", "")).value,
+            }
+        return self._respond(self._sender, options, {"shortcuts": Variant("a(sa{sv})", self._shortcut_list(session))})
+
+    @method()
+    def ListShortcuts(self, session_handle: "o", options: "a{sv}") -> "o":
+        session = self.sessions.get(session_handle)
+        if session is None:
+            return self._respond(self._sender, options, {}, response=2)
+        return self._respond(self._sender, options, {"shortcuts": Variant("a(sa{sv})", self._shortcut_list(session))})
+
+    @signal()
+    def Activated(self, session_handle: "o", shortcut_id: "s", timestamp: "t", options: "a{sv}") -> "osta{sv}":
+        return [session_handle, shortcut_id, timestamp, options]
+
+    @signal()
+    def Deactivated(self, session_handle: "o", shortcut_id: "s", timestamp: "t", options: "a{sv}") -> "osta{sv}":
+        return [session_handle, shortcut_id, timestamp, options]
+
+
+class TestControl(ServiceInterface):
+    """What the tests ask of the mock: what is bound, and pressing a shortcut."""
+
+    def __init__(self, portal):
+        super().__init__("org.traylets.test.MockPortal")
+        self.portal = portal
+
+    @method()
+    def Bound(self) -> "s":
+        return json.dumps({path: {sid: info["trigger"] for sid, info in s["shortcuts"].items()}
+                           for path, s in self.portal.sessions.items()})
+
+    @method()
+    def Press(self, trigger: "s") -> "u":
+        """Fires every shortcut bound to the trigger; answers how many fired."""
+        fired = 0
+        for path, session in list(self.portal.sessions.items()):
+            for sid, info in session["shortcuts"].items():
+                if info["trigger"] == trigger:
+                    self.portal.Activated(path, sid, 0, {})
+                    self.portal.Deactivated(path, sid, 0, {})
+                    fired += 1
+        return fired
+
+
+def install_sender_tracking(bus, portal):
+    # dbus-next does not hand the caller's name to methods: note it from each message.
+    def handler(message):
+        portal._sender = message.sender
+        return None
+    bus.add_message_handler(handler)
+
+
+async def main():
+    bus = await MessageBus(bus_type=BusType.SESSION).connect()
+    portal = GlobalShortcuts(bus)
+    portal._sender = ""
+    install_sender_tracking(bus, portal)
+    bus.export(PORTAL_PATH, portal)
+    bus.export(PORTAL_PATH, TestControl(portal))
+    await bus.request_name(PORTAL_NAME)
+    print("ready", flush=True)
+    await bus.wait_for_disconnect()
+
+
+if __name__ == "__main__":
+    try:
+        asyncio.run(main())
+    except KeyboardInterrupt:
+        sys.exit(0)
