@@ -16,6 +16,10 @@ packages=(
   dpkg-dev desktop-file-utils lintian appstream man-db groff-base
   # the virtual desktop the tests drive
   xvfb xauth openbox trayer xdotool xclip x11-utils x11-xserver-utils imagemagick dbus-x11 faketime
+  # the Wayland desktop the tests drive: compositor, XWayland, a StatusNotifier panel,
+  # keyboard, screenshots, the portal stand-in's D-Bus library, the virtual pointer's
+  # build, Qt's native Wayland platform
+  sway xwayland waybar wtype grim python3-dbus-next libwayland-dev wayland-protocols qt6-wayland
   # fonts the layouts name
   fonts-liberation fonts-dejavu-core
 )

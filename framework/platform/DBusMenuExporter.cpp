@@ -338,7 +338,7 @@ uint DBusMenuAdaptor::GetLayout(int parentId, int recursionDepth, const QStringL
     return m_exporter->revision();
 }
 
-DBusMenuItemList DBusMenuAdaptor::GetGroupProperties(const QList<int> &ids, const QStringList &propertyNames)
+QList<DBusMenuItem> DBusMenuAdaptor::GetGroupProperties(const QList<int> &ids, const QStringList &propertyNames)
 {
     return m_exporter->groupProperties(ids, propertyNames);
 }
@@ -353,7 +353,7 @@ void DBusMenuAdaptor::Event(int id, const QString &eventId, const QDBusVariant &
     m_exporter->event(id, eventId);
 }
 
-QList<int> DBusMenuAdaptor::EventGroup(const DBusMenuEventList &events)
+QList<int> DBusMenuAdaptor::EventGroup(const QList<DBusMenuEvent> &events)
 {
     QList<int> errors;
     for (const DBusMenuEvent &event : events) {

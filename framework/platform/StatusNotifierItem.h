@@ -107,11 +107,11 @@ class StatusNotifierItemAdaptor : public QDBusAbstractAdaptor {
     Q_PROPERTY(QString Status READ status)
     Q_PROPERTY(int WindowId READ windowId)
     Q_PROPERTY(QString IconName READ iconName)
-    Q_PROPERTY(SniIconPixmapList IconPixmap READ iconPixmap)
+    Q_PROPERTY(QList<SniIconPixmap> IconPixmap READ iconPixmap)
     Q_PROPERTY(QString OverlayIconName READ emptyString)
-    Q_PROPERTY(SniIconPixmapList OverlayIconPixmap READ noPixmaps)
+    Q_PROPERTY(QList<SniIconPixmap> OverlayIconPixmap READ noPixmaps)
     Q_PROPERTY(QString AttentionIconName READ emptyString)
-    Q_PROPERTY(SniIconPixmapList AttentionIconPixmap READ noPixmaps)
+    Q_PROPERTY(QList<SniIconPixmap> AttentionIconPixmap READ noPixmaps)
     Q_PROPERTY(QString AttentionMovieName READ emptyString)
     Q_PROPERTY(QString IconThemePath READ emptyString)
     Q_PROPERTY(SniToolTip ToolTip READ toolTip)
@@ -126,9 +126,9 @@ public:
     QString status() const { return QStringLiteral("Active"); }
     int windowId() const { return 0; }
     QString iconName() const { return QString(); }
-    SniIconPixmapList iconPixmap() const { return m_item->pixmaps(); }
+    QList<SniIconPixmap> iconPixmap() const { return m_item->pixmaps(); }
     QString emptyString() const { return QString(); }
-    SniIconPixmapList noPixmaps() const { return {}; }
+    QList<SniIconPixmap> noPixmaps() const { return {}; }
     SniToolTip toolTip() const;
     // A left click activates; the menu comes with the right button.
     bool itemIsMenu() const { return false; }

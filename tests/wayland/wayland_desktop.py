@@ -1,0 +1,143 @@
+"""Helpers for driving real programs on the private Wayland desktop that
+scripts/with-wayland-desktop.sh provides: the StatusNotifier tray, sway's windows,
+the virtual pointer and keyboard, the portal stand-in and screenshots."""
+
+import json
+import os
+import re
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from desktop import BIN, DesktopTestCase, run, settings, wait_until, write_settings  # noqa: E402,F401
+
+WATCHER = "org.kde.StatusNotifierWatcher"
+
+
+def dbus(dest, path, method, *args, check=True):
+    return run("dbus-send", "--session", "--print-reply", f"--dest={dest}", path, method, *args, check=check)
+
+
+def registered_items():
+    out = dbus(WATCHER, "/StatusNotifierWatcher", "org.freedesktop.DBus.Properties.Get",
+               f"string:{WATCHER}", "string:RegisteredStatusNotifierItems", check=False)
+    return re.findall(r'string "([^"]+)"', out)
+
+
+def item_service(item):
+    return item.split("/", 1)[0]
+
+
+def activate(item, method="Activate", x=0, y=0):
+    dbus(item_service(item), "/StatusNotifierItem", f"org.kde.StatusNotifierItem.{method}", f"int32:{x}", f"int32:{y}")
+
+
+def windows():
+    """The windows sway manages: dicts with name, rect, floating, app_id/class."""
+    tree = json.loads(run("swaymsg", "-t", "get_tree"))
+    found = []
+
+    def walk(node, floating):
+        if node.get("type") in ("con", "floating_con") and node.get("pid"):
+            props = node.get("window_properties") or {}
+            found.append({"name": node.get("name"), "rect": node["rect"], "floating": floating,
+                          "app": node.get("app_id") or props.get("class"), "shell": node.get("shell")})
+        for child in node.get("nodes", []):
+            walk(child, floating)
+        for child in node.get("floating_nodes", []):
+            walk(child, True)
+    walk(tree, False)
+    return found
+
+
+def windows_named(name):
+    return [w for w in windows() if w["name"] == name]
+
+
+def click(x, y, button=1):
+    run("swaymsg", "seat", "-", "cursor", "set", str(x), str(y))
+    run("swaymsg", "seat", "-", "cursor", "press", f"button{button}")
+    run("swaymsg", "seat", "-", "cursor", "release", f"button{button}")
+
+
+def type_text(text):
+    run("wtype", "-d", "20", text)
+
+
+def key(*names):
+    args = []
+    for name in names:
+        args += ["-k", name]
+    run("wtype", *args)
+
+
+def screenshot_rgb():
+    """The screen as (width, height, bytes of RGB)."""
+    data = subprocess.run(["grim", "-t", "ppm", "-"], check=True, capture_output=True, timeout=20).stdout
+    header = data.split(b"\n", 3)
+    width, height = map(int, header[1].split())
+    return width, height, header[3]
+
+
+def tray_icon_centre(bar_height=26):
+    """The centre of the icons drawn in the bar at the bottom of the screen, found as
+    the pixels that differ from the bar's background."""
+    def find():
+        width, height, rgb = screenshot_rgb()
+        background = bytes((0xdd, 0xdd, 0xdd))
+        xs, ys = [], []
+        for y in range(height - bar_height + 2, height - 2):
+            row = rgb[y * width * 3:(y + 1) * width * 3]
+            for x in range(width - 200, width):
+                if row[x * 3:x * 3 + 3] != background:
+                    xs.append(x)
+                    ys.append(y)
+        if not xs:
+            return None
+        return ((min(xs) + max(xs)) // 2, (min(ys) + max(ys)) // 2)
+    return wait_until(find, what="an icon in the bar")
+
+
+def portal(method, *args):
+    return dbus("org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop",
+                f"org.traylets.test.MockPortal.{method}", *args)
+
+
+def bound_shortcuts():
+    out = portal("Bound")
+    return json.loads(re.search(r'string "(.*)"', out, re.S).group(1).replace('\\"', '"'))
+
+
+def press_shortcut(trigger):
+    out = portal("Press", f"string:{trigger}")
+    return int(re.search(r"uint32 (\d+)", out).group(1))
+
+
+def stop_bar():
+    pid = int(os.environ.get("WAYBAR_PID", "0"))
+    if pid:
+        try:
+            os.kill(pid, 15)
+        except ProcessLookupError:
+            pass
+        os.environ["WAYBAR_PID"] = "0"
+    wait_until(lambda: WATCHER not in run("dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                                          "/org/freedesktop/DBus", "org.freedesktop.DBus.ListNames"),
+               what="the tray's watcher to go")
+
+
+def start_bar(case):
+    # Its chatter goes nowhere: a full pipe would stop the bar.
+    proc = subprocess.Popen(["waybar", "-c", os.environ["WAYBAR_CONFIG"], "-s", os.environ["WAYBAR_STYLE"]],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    case.processes.append(proc)
+    os.environ["WAYBAR_PID"] = str(proc.pid)
+    return proc
+
+
+def shot(name):
+    """Saves a screenshot as NAME.png in TRAYLETS_SHOTS, when that folder is given."""
+    folder = os.environ.get("TRAYLETS_SHOTS")
+    if folder:
+        run("grim", os.path.join(folder, f"{name}.png"))
