@@ -2,6 +2,7 @@
 
 #include "StartTool.h"
 #include "Tool.h"
+#include "platform/FloatingWindows.h"
 
 #include <QApplication>
 
@@ -13,6 +14,7 @@ int runTool(int argc, char **argv, const std::function<std::unique_ptr<Tool>()> 
         qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    keepWindowsFloatingOnWayland(&app);
     const std::unique_ptr<Tool> tool = makeTool();
     return StartTool(*tool);
 }

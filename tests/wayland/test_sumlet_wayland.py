@@ -27,15 +27,14 @@ def sumlet_item():
 class SumletWaylandTest(wd.DesktopTestCase):
     def setUp(self):
         super().setUp()
-        path = wd.settings_path("Sumlet") if hasattr(wd, "settings_path") else None
-        if path and os.path.exists(path):
-            os.remove(path)
+        if os.path.exists(wd.settings_path("Sumlet")):
+            os.remove(wd.settings_path("Sumlet"))
 
     def tearDown(self):
         super().tearDown()
         # The next test starts its own copy: wait until this one's item has gone.
-        wd.wait_until(lambda: not [i for i in wd.registered_items() if i.startswith("org.kde.StatusNotifierItem-")]
-                      or not os.environ.get("WAYBAR_PID", "0") != "0", what="the item to go")
+        wd.wait_until(lambda: not [i for i in wd.registered_items() if i.startswith("org.kde.StatusNotifierItem-")],
+                      what="the item to go")
 
     def test_tray_panel_menu_and_sum(self):
         # The bar (the tray host) starts after the tool, and restarts: the icon comes each time.
@@ -77,6 +76,32 @@ class SumletWaylandTest(wd.DesktopTestCase):
         self.assertEqual(
             wd.wait_until(lambda: wd.settings("Sumlet").get("General", {}).get("Auto Hide"), what="the option"),
             "False")
+
+        # A host that calls ContextMenu with no screen position gets the tool's own menu
+        # in the corner by the tray, not at the stale pointer.
+        wd.activate(item, "ContextMenu")
+        menu = wd.wait_until(lambda: [w for w in wd.x11_popups() if w[2] > 100], what="the menu")[0]
+        x, y, w, h = menu
+        self.assertEqual((x + w, y + h), (1280, 1024))  # flush with the corner
+        wd.shot("context-menu")
+
+    def test_native_wayland_windows_float_at_their_size(self):
+        self.start(SUMLET, env={"QT_QPA_PLATFORM": "wayland"})
+        splash = wd.wait_until(lambda: wd.windows_named("Sumlet"), what="the splash")[0]
+        self.assertTrue(splash["floating"], splash)
+        self.assertEqual((splash["rect"]["width"], splash["rect"]["height"]), (306, 194))
+        item = sumlet_item()
+        wd.wait_until(lambda: not wd.windows_named("Sumlet"), timeout=5, what="the splash to go")
+        wd.activate(item)
+        panel = wait_for_panel()
+        self.assertTrue(panel["floating"], panel)
+        self.assertEqual(panel["shell"], "xdg_shell")
+        # A menu with no window of ours to hang from floats at its own size too.
+        wd.activate(item, "ContextMenu")
+        menu = wd.wait_until(lambda: [w for w in wd.windows_named("Sumlet") if w["rect"]["height"] > 100],
+                             what="the menu")[0]
+        self.assertTrue(menu["floating"], menu)
+        self.assertLess(menu["rect"]["width"], 400)
 
 
 if __name__ == "__main__":

@@ -10,7 +10,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from desktop import BIN, DesktopTestCase, run, settings, wait_until, write_settings  # noqa: E402,F401
+from desktop import BIN, DesktopTestCase, run, settings, settings_path, wait_until, write_settings  # noqa: E402,F401
 
 WATCHER = "org.kde.StatusNotifierWatcher"
 
@@ -141,3 +141,17 @@ def shot(name):
     folder = os.environ.get("TRAYLETS_SHOTS")
     if folder:
         run("grim", os.path.join(folder, f"{name}.png"))
+
+
+def x11_popups():
+    """XWayland's mapped override-redirect windows (menus): (x, y, width, height)."""
+    found = []
+    for line in run("xwininfo", "-root", "-children", check=False).splitlines():
+        m = re.match(r"\s+(0x[0-9a-f]+) .*?(\d+)x(\d+)\+(-?\d+)\+(-?\d+)\s", line)
+        if not m:
+            continue
+        attrs = run("xwininfo", "-id", m.group(1), check=False)
+        if "Map State: IsViewable" in attrs and "Override Redirect State: yes" in attrs:
+            w, h, x, y = (int(m.group(i)) for i in (2, 3, 4, 5))
+            found.append((x, y, w, h))
+    return found
