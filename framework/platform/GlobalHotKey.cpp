@@ -1,5 +1,8 @@
 #include "GlobalHotKey.h"
 
+#include "GlobalHotKeyPortal.h"
+#include "Session.h"
+
 #include <QWidget>
 
 std::unique_ptr<GlobalHotKey> createX11GlobalHotKey();
@@ -16,8 +19,15 @@ void GlobalHotKey::activateWindow(QWidget *window, std::uint32_t)
 
 std::unique_ptr<GlobalHotKey> GlobalHotKey::create()
 {
+    // In a Wayland session an X11 key grab fires only while an XWayland window has the
+    // focus: there the portal's global shortcuts are the one way, or there is none.
+    if (Session::isWayland()) {
+        if (PortalGlobalHotKey::portalPresent())
+            return std::make_unique<PortalGlobalHotKey>();
+        return std::make_unique<NoGlobalHotKey>();
+    }
     if (std::unique_ptr<GlobalHotKey> x11 = createX11GlobalHotKey())
         return x11;
-    // Not on X11 (Wayland without XWayland, or no window system): no key can be owned.
+    // No window system that gives programs a key of their own.
     return std::make_unique<NoGlobalHotKey>();
 }

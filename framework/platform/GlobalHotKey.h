@@ -14,8 +14,9 @@ enum : int { Alt = 1, Control = 2, Shift = 4, Windows = 8 };
 
 // One system-wide key combination owned by the program: while registered, pressing
 // the combination in any program emits triggered() here and reaches no other program.
-// The X11 implementation lives in GlobalHotKeyX11.cpp; elsewhere a do-nothing backend
-// refuses every key.
+// One backend per way, chosen at run time: the X11 key grab (GlobalHotKeyX11.cpp), the
+// desktop portal's global shortcuts in a Wayland session (GlobalHotKeyPortal.cpp), and
+// a do-nothing backend that refuses every key where neither is there.
 class GlobalHotKey : public QObject {
     Q_OBJECT
 public:
@@ -32,6 +33,8 @@ public:
     // press made at the given server time, so that a window manager's focus-stealing
     // prevention lets it become the active window.
     virtual void activateWindow(QWidget *window, std::uint32_t keyTime);
+    // False where the desktop gives programs no global keys at all.
+    virtual bool available() const { return true; }
 
     // The backend for the platform the application runs on.
     static std::unique_ptr<GlobalHotKey> create();
@@ -48,4 +51,5 @@ public:
     using GlobalHotKey::GlobalHotKey;
     bool registerHotKey(int, int) override { return false; }
     void unregisterHotKey() override {}
+    bool available() const override { return false; }
 };

@@ -85,6 +85,23 @@ class SumletWaylandTest(wd.DesktopTestCase):
         self.assertEqual((x + w, y + h), (1280, 1024))  # flush with the corner
         wd.shot("context-menu")
 
+    def test_hot_key_through_the_portal(self):
+        wd.write_settings("Sumlet", {"Hot Key": {"Used": "True", "Code": "123", "Shift": "3"}})
+        proc = self.start(SUMLET)
+        item = sumlet_item()
+        bound = wd.wait_until(lambda: [s for s in wd.bound_shortcuts().values() if s], what="a bound shortcut")
+        self.assertEqual(bound, [{"open-panel": "CTRL+ALT+F12"}])
+        wd.wait_until(lambda: not wd.windows_named("Sumlet"), timeout=5, what="the splash to go")
+        self.assertEqual(wd.press_shortcut("CTRL+ALT+F12"), 1)
+        wait_for_panel()
+
+        # Exit releases the key.
+        wd.menu_event(item, "Exit")
+        wd.wait_until(lambda: [w for w in wd.windows_named("Sumlet") if w not in panels()], what="the exit question")
+        wd.key("Return")
+        proc.wait(10)
+        self.assertEqual([s for s in wd.bound_shortcuts().values() if s], [])
+
     def test_native_wayland_windows_float_at_their_size(self):
         self.start(SUMLET, env={"QT_QPA_PLATFORM": "wayland"})
         splash = wd.wait_until(lambda: wd.windows_named("Sumlet"), what="the splash")[0]

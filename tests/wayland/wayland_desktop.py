@@ -155,3 +155,14 @@ def x11_popups():
             w, h, x, y = (int(m.group(i)) for i in (2, 3, 4, 5))
             found.append((x, y, w, h))
     return found
+
+
+def menu_event(item, label):
+    """Clicks the entry with that label in the item's exported menu."""
+    out = dbus(item_service(item), "/MenuBar", "com.canonical.dbusmenu.GetLayout", "int32:0", "int32:-1", "array:string:")
+    ids = re.findall(r'int32 (\d+)\s+array \[\s+(?:dict entry\(\s+string "[^"]+"\s+variant\s+\S+ \S+\s+\)\s+)*?'
+                     r'dict entry\(\s+string "label"\s+variant\s+string "' + re.escape(label) + '"', out)
+    if not ids:
+        raise AssertionError(f"no entry {label} in the menu")
+    dbus(item_service(item), "/MenuBar", "com.canonical.dbusmenu.Event", f"int32:{ids[0]}", "string:clicked",
+         "variant:int32:0", "uint32:0")
