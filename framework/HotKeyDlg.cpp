@@ -140,10 +140,24 @@ void HotKeyDlg::load()
     m_module.FillKeyList(*lstKeys);
     for (int i = 0; i < 4; ++i)
         chkModifier[i]->setChecked((m_module.HotKeyModifiers & (1 << i)) != 0);
+
+    // Where no key can be had at all, say so instead of taking a key that never fires.
+    if (!m_module.platform().available()) {
+        lblInfo->setText(QStringLiteral("This desktop gives programs no global keys, so ") + title +
+                         QStringLiteral(" cannot have a hot key here."));
+        chkUseHotKey->setChecked(false);
+        chkUseHotKey->setEnabled(false);
+        m_module.EnableKeyControls(*this);
+    }
 }
 
 void HotKeyDlg::cmdOKClick()
 {
+    // Nothing to choose here: the stored choice stays for desktops that have keys.
+    if (!m_module.platform().available()) {
+        accept();
+        return;
+    }
     m_module.ApplyHotKeyChoice(chkUseHotKey->checkState() != Qt::Unchecked, lstKeys->currentRow(),
                                chkModifier[0]->checkState() != Qt::Unchecked,
                                chkModifier[1]->checkState() != Qt::Unchecked,

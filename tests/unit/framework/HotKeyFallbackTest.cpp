@@ -1,6 +1,7 @@
 // Where no X server can be reached (Wayland without XWayland), no key can be owned:
 // the tool says so with its message and runs on without a hot key.
 #include "Extras.h"
+#include "HotKeyDlg.h"
 #include "HotKeyModule.h"
 #include "MainMenu.h"
 #include "QueryForm.h"
@@ -8,6 +9,10 @@
 #include "Tool.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -54,6 +59,31 @@ TEST(HotKeyWithoutX11, StartUpReportsTheKeyAndRunsOn)
     EXPECT_TRUE(panel->isVisible());
     setMessageResponder(nullptr);
     delete panel;
+}
+
+TEST(HotKeyWithoutX11, DialogSaysThereAreNoGlobalKeysAndKeepsTheSettings)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+    TestTool tool;
+    Extras extras(tool);
+    extras.load();
+    extras.settings().WriteSetting("Hot Key", "Used", "True");
+    extras.settings().WriteSetting("Hot Key", "Code", "66");
+    HotKeyModule module(extras);
+    ASSERT_FALSE(module.platform().available());
+
+    HotKeyDlg dialog(module);
+    EXPECT_EQ(dialog.lblInfo->text().toStdString(),
+              "This desktop gives programs no global keys, so Testlet cannot have a hot key here.");
+    EXPECT_FALSE(dialog.chkUseHotKey->isEnabled());
+    EXPECT_FALSE(dialog.chkUseHotKey->isChecked());
+    EXPECT_FALSE(dialog.lstKeys->isEnabled());
+    dialog.lstKeys->setCurrentRow(0);
+    dialog.cmdOK->click();
+    EXPECT_EQ(extras.settings().ReadBoolSetting("Hot Key", "Used", false), true);
+    EXPECT_EQ(extras.settings().ReadIntSetting("Hot Key", "Code", 0, 0, 255), 66);
 }
 
 } // namespace
