@@ -115,7 +115,11 @@ void Extras::SetMenuMode(bool trayMode)
 void Extras::popupMenu(bool trayMode)
 {
     SetMenuMode(trayMode);
-    m_menu.popup(anchorPoint());
+    const QPoint anchor = anchorPoint();
+    if (anchor == pointerPixels())
+        m_menu.popup(anchor);
+    else
+        m_menu.popup(menuTopLeft(anchor, m_menu.sizeHint(), Session::screenPixels()));
 }
 
 QPoint Extras::anchorPoint() const

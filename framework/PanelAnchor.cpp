@@ -4,7 +4,10 @@ QPoint notificationCorner(const QRect &screen, const QRect &workArea)
 {
     const bool cutAtTop = workArea.isValid() && workArea.top() > screen.top() && workArea.bottom() >= screen.bottom();
     const bool cutAtLeft = workArea.isValid() && workArea.left() > screen.left() && workArea.right() >= screen.right();
-    return {cutAtLeft ? screen.left() : screen.right(), cutAtTop ? screen.top() : screen.bottom()};
+    // Inside the panel's margins, so that a menu opened here clears a bar that keeps no
+    // room of its own in the work area; the panel is pushed to the same margins anyway.
+    return {cutAtLeft ? screen.left() + cornerMarginX : screen.right() - cornerMarginX,
+            cutAtTop ? screen.top() + cornerMarginY : screen.bottom() - cornerMarginY};
 }
 
 QPoint anchorPixels(const AnchorInput &in)
@@ -15,4 +18,15 @@ QPoint anchorPixels(const AnchorInput &in)
     if (in.pointerTrusted)
         return in.pointerPixels;
     return notificationCorner(in.screen, in.workArea);
+}
+
+QPoint menuTopLeft(const QPoint &anchor, const QSize &menu, const QRect &screen)
+{
+    int x = anchor.x();
+    int y = anchor.y();
+    if (x + menu.width() - 1 > screen.right())
+        x = anchor.x() - menu.width() + 1;
+    if (y + menu.height() - 1 > screen.bottom())
+        y = anchor.y() - menu.height() + 1;
+    return {qMax(x, screen.left()), qMax(y, screen.top())};
 }

@@ -2,6 +2,7 @@
 
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 
 #include <optional>
 
@@ -26,6 +27,15 @@ struct AnchorInput {
 
 QPoint anchorPixels(const AnchorInput &in);
 
-// The corner of the screen nearest the notification area: the side where the work area
-// is cut off by a panel; bottom right when nothing says otherwise.
+// The corner of the screen nearest the notification area (the side where the work area
+// is cut off by a panel; bottom right when nothing says otherwise), the panel's margins
+// inside the screen's edges.
+constexpr int cornerMarginX = 16;
+constexpr int cornerMarginY = 32;
 QPoint notificationCorner(const QRect &screen, const QRect &workArea);
+
+// Where a menu of the given size opens from the anchor when the anchor is not the
+// pointer (the window system then no longer flips a menu that does not fit, it only
+// pushes it inside the screen): its top-left corner at the anchor, or, where the menu
+// would not fit, its right or bottom edge there instead.
+QPoint menuTopLeft(const QPoint &anchor, const QSize &menu, const QRect &screen);

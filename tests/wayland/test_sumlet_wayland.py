@@ -82,7 +82,8 @@ class SumletWaylandTest(wd.DesktopTestCase):
         wd.activate(item, "ContextMenu")
         menu = wd.wait_until(lambda: [w for w in wd.x11_popups() if w[2] > 100], what="the menu")[0]
         x, y, w, h = menu
-        self.assertEqual((x + w, y + h), (1280, 1024))  # flush with the corner
+        # Its corner at the panel's margins, clear of the bar.
+        self.assertEqual((x + w, y + h), (1280 - 16, 1024 - 32))
         wd.shot("context-menu")
 
     def test_hot_key_through_the_portal(self):
@@ -111,6 +112,7 @@ class SumletWaylandTest(wd.DesktopTestCase):
         wd.wait_until(lambda: not wd.windows_named("Sumlet"), timeout=5, what="the splash to go")
         wd.activate(item)
         panel = wait_for_panel()
+        wd.shot("native-panel")
         self.assertTrue(panel["floating"], panel)
         self.assertEqual(panel["shell"], "xdg_shell")
         # A menu with no window of ours to hang from floats at its own size too.

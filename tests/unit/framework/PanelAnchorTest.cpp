@@ -20,15 +20,15 @@ const AnchorCase anchorCases[] = {
     {"x11_pointer", {300, 200}, true, std::nullopt, true, screen, {300, 200}},
     {"x11_host_screen_position_wins", {300, 200}, true, QPoint(1270, 1010), true, screen, {1270, 1010}},
     {"x11_host_zero_means_no_position", {300, 200}, true, QPoint(0, 0), true, screen, {300, 200}},
-    {"wayland_stale_pointer_goes_to_corner", {300, 200}, false, std::nullopt, false, screen, {1279, 1023}},
-    {"wayland_bar_local_position_ignored", {300, 200}, false, QPoint(1250, 12), false, screen, {1279, 1023}},
+    {"wayland_stale_pointer_goes_to_corner", {300, 200}, false, std::nullopt, false, screen, {1263, 991}},
+    {"wayland_bar_local_position_ignored", {300, 200}, false, QPoint(1250, 12), false, screen, {1263, 991}},
     {"wayland_shell_screen_position", {300, 200}, false, QPoint(1250, 1010), true, screen, {1250, 1010}},
-    {"wayland_shell_zero_position", {300, 200}, false, QPoint(0, 0), true, screen, {1279, 1023}},
-    {"wayland_position_off_screen", {300, 200}, false, QPoint(1500, 1010), true, screen, {1279, 1023}},
-    {"top_panel_top_right_corner", {300, 200}, false, std::nullopt, false, QRect(0, 30, 1280, 994), {1279, 0}},
-    {"left_panel_bottom_left_corner", {300, 200}, false, std::nullopt, false, QRect(40, 0, 1240, 1024), {0, 1023}},
-    {"bottom_panel_bottom_right_corner", {300, 200}, false, std::nullopt, false, QRect(0, 0, 1280, 994), {1279, 1023}},
-    {"no_work_area_bottom_right", {300, 200}, false, std::nullopt, false, QRect(), {1279, 1023}},
+    {"wayland_shell_zero_position", {300, 200}, false, QPoint(0, 0), true, screen, {1263, 991}},
+    {"wayland_position_off_screen", {300, 200}, false, QPoint(1500, 1010), true, screen, {1263, 991}},
+    {"top_panel_top_right_corner", {300, 200}, false, std::nullopt, false, QRect(0, 30, 1280, 994), {1263, 32}},
+    {"left_panel_bottom_left_corner", {300, 200}, false, std::nullopt, false, QRect(40, 0, 1240, 1024), {16, 991}},
+    {"bottom_panel_bottom_right_corner", {300, 200}, false, std::nullopt, false, QRect(0, 0, 1280, 994), {1263, 991}},
+    {"no_work_area_bottom_right", {300, 200}, false, std::nullopt, false, QRect(), {1263, 991}},
 };
 
 class AnchorTest : public testing::TestWithParam<AnchorCase> {};
@@ -48,5 +48,31 @@ TEST_P(AnchorTest, PicksPointerHostPositionOrCorner)
 
 INSTANTIATE_TEST_SUITE_P(Cases, AnchorTest, testing::ValuesIn(anchorCases),
                          [](const testing::TestParamInfo<AnchorCase> &info) { return std::string(info.param.name); });
+
+struct MenuCase {
+    const char *name;
+    QPoint anchor;
+    QPoint expected;
+};
+
+const MenuCase menuCases[] = {
+    {"room_below_right_opens_at_anchor", {300, 200}, {300, 200}},
+    {"bottom_right_corner_opens_up_and_left", {1263, 991}, {1094, 832}},
+    {"top_right_corner_opens_down_and_left", {1263, 32}, {1094, 32}},
+    {"bottom_left_corner_opens_up", {16, 991}, {16, 832}},
+    {"exactly_fits_at_the_right_edge", {1110, 864}, {1110, 864}},
+    {"one_pixel_too_far_flips", {1111, 865}, {942, 706}},
+};
+
+class MenuTest : public testing::TestWithParam<MenuCase> {};
+
+TEST_P(MenuTest, RightOrBottomEdgeAtTheAnchorWhereItWouldNotFit)
+{
+    const MenuCase &c = GetParam();
+    EXPECT_EQ(menuTopLeft(c.anchor, QSize(170, 160), screen), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MenuTest, testing::ValuesIn(menuCases),
+                         [](const testing::TestParamInfo<MenuCase> &info) { return std::string(info.param.name); });
 
 } // namespace
