@@ -90,8 +90,11 @@ TEST(HotKeyWithoutX11, DialogSaysThereAreNoGlobalKeysAndKeepsTheSettings)
 
 int main(int argc, char **argv)
 {
-    // A platform without X11.
+    // A platform without X11, outside any Wayland session (where the desktop portal
+    // could give a key).
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    qunsetenv("WAYLAND_DISPLAY");
+    qunsetenv("XDG_SESSION_TYPE");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
