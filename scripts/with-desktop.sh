@@ -14,16 +14,12 @@ mkdir -m 700 "$work/config" "$work/run"
 pids=()
 
 say() { echo "with-desktop: $*" >&2; }
+# shellcheck source=desktop-lib.sh
+. "$(dirname "$0")/desktop-lib.sh"
 
 cleanup() {
   # Programs the command left behind: recognised by our private runtime folder.
-  for environ in /proc/[0-9]*/environ; do
-    pid=${environ#/proc/}; pid=${pid%/environ}
-    [ "$pid" = "$$" ] && continue
-    if { tr '\0' '\n' <"$environ"; } 2>/dev/null | grep -qxF "XDG_RUNTIME_DIR=$work/run"; then
-      kill -9 "$pid" 2>/dev/null
-    fi
-  done
+  kill_runtime_users "$work/run"
   local i
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null; done
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
@@ -34,16 +30,6 @@ cleanup() {
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM HUP
-
-wait_for() { # seconds, description, test command...
-  local limit=$1 what=$2; shift 2
-  local tries=$((limit * 20))
-  while ! "$@" >/dev/null 2>&1; do
-    tries=$((tries - 1))
-    if [ $tries -le 0 ]; then say "gave up waiting for $what"; exit 125; fi
-    sleep 0.05
-  done
-}
 
 # Xvfb chooses a free display number itself and tells it through a file descriptor,
 # so two runs at once never collide.

@@ -25,23 +25,15 @@ timeout_s=${DESKTOP_TIMEOUT:-600}
 say() { echo "with-wayland-desktop: $*" >&2; }
 here=$(cd "$(dirname "$0")" && pwd)
 
-kill_tree_of_runtime() { # runtime folder: ends every process whose environment names it
-  local environ pid
-  for environ in /proc/[0-9]*/environ; do
-    pid=${environ#/proc/}; pid=${pid%/environ}
-    [ "$pid" = "$$" ] && continue
-    if { tr '\0' '\n' <"$environ"; } 2>/dev/null | grep -qxF "XDG_RUNTIME_DIR=$1"; then
-      kill -9 "$pid" 2>/dev/null
-    fi
-  done
-}
+# shellcheck source=desktop-lib.sh
+. "$here/desktop-lib.sh"
 
 if [ "$(id -u)" = 0 ] && [ "${WAYLAND_DESKTOP_INNER:-0}" != 1 ]; then
   work=$(mktemp -d "${TMPDIR:-/tmp}/traylets-wayland.XXXXXX")
   chmod 755 "$work"
   mkdir -p "$work/share"
   cleanup_outer() {
-    kill_tree_of_runtime "$work/inner/run"
+    kill_runtime_users "$work/inner/run"
     rm -rf "$work"
   }
   trap cleanup_outer EXIT
@@ -69,6 +61,7 @@ if [ "$(id -u)" = 0 ] && [ "${WAYLAND_DESKTOP_INNER:-0}" != 1 ]; then
     done
   done
   cp "$0" "$work/with-wayland-desktop.sh"
+  cp "$here/desktop-lib.sh" "$work/desktop-lib.sh"
   cp "$here/../tests/wayland/mock_portal.py" "$work/mock_portal.py"
   chmod 755 "$work/with-wayland-desktop.sh"
   mkdir -m 755 "$work/inner"
@@ -91,7 +84,7 @@ export HOME="$work/home"
 pids=()
 
 cleanup() {
-  kill_tree_of_runtime "$work/run"
+  kill_runtime_users "$work/run"
   local i
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null; done
   if [ -n "${WAYLAND_DESKTOP_WORK:-}" ]; then
@@ -102,16 +95,6 @@ cleanup() {
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM HUP
-
-wait_for() { # seconds, description, test command...
-  local limit=$1 what=$2; shift 2
-  local tries=$((limit * 20))
-  while ! "$@" >/dev/null 2>&1; do
-    tries=$((tries - 1))
-    if [ $tries -le 0 ]; then say "gave up waiting for $what"; exit 125; fi
-    sleep 0.05
-  done
-}
 
 unset DISPLAY WAYLAND_DISPLAY SWAYSOCK SESSION_MANAGER XDG_CURRENT_DESKTOP XDG_SESSION_TYPE
 export XDG_RUNTIME_DIR="$work/run"
