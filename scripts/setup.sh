@@ -19,7 +19,7 @@ packages=(
   # the Wayland desktop the tests drive: compositor, XWayland, a StatusNotifier panel,
   # keyboard, screenshots, the portal stand-in's D-Bus library, the virtual pointer's
   # build, Qt's native Wayland platform
-  sway xwayland waybar wtype grim python3-dbus-next libwayland-dev wayland-protocols qt6-wayland
+  sway xwayland waybar wtype grim python3-dbus-next libwayland-dev qt6-wayland
   # fonts the layouts name
   fonts-liberation fonts-dejavu-core
 )

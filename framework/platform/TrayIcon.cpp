@@ -49,7 +49,11 @@ void TrayIcon::notify(int mouseMessage, std::optional<QPoint> position)
 void TrayIcon::add(const TrayIconData &data, const QIcon &icon)
 {
     if (!m_item && !m_icon) {
-        if (StatusNotifierItem::watcherPresent() || Session::isWayland()) {
+        // A StatusNotifier host is preferred wherever one runs. In a Wayland session
+        // with no tray at all yet, one is awaited: XEmbed trays are rare there.
+        const bool statusNotifier = StatusNotifierItem::watcherPresent()
+            || (Session::isWayland() && !QSystemTrayIcon::isSystemTrayAvailable());
+        if (statusNotifier) {
             m_item = new StatusNotifierItem(this);
             m_item->setMenu(m_menu, m_prepareMenu);
             connect(m_item, &StatusNotifierItem::activated, this,

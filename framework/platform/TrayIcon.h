@@ -39,10 +39,10 @@ constexpr int RightDown = 516;
 constexpr int MiddleDown = 519;
 } // namespace TrayMessage
 
-// The one icon of a tool in the notification area. Where a StatusNotifier host can be
-// (a watcher is on the session bus, or the session is Wayland, where XEmbed trays are
-// gone) the icon is a StatusNotifier item with its menu exported; otherwise an XEmbed
-// tray icon. The choice is made once, when the icon is added.
+// The one icon of a tool in the notification area. Where a StatusNotifier host runs (a
+// watcher is on the session bus), or will (a Wayland session with no XEmbed tray), the
+// icon is a StatusNotifier item with its menu exported; otherwise an XEmbed tray icon.
+// The choice is made once, when the icon is added.
 class TrayIcon : public QObject {
     Q_OBJECT
 public:
