@@ -128,16 +128,16 @@ double bandTop(double boxTop, double boxHeight, double panelInnerHeight, double 
 }
 
 QPointF charViewPosition(double panelLeft, double panelTop, double panelWidth, double viewWidth, double viewHeight,
-                         double screenHeight)
+                         const QRectF &monitor)
 {
     double left = panelLeft - viewWidth - 60;
-    if (left < 0)
+    if (left < monitor.left())
         left = panelLeft + panelWidth + 60;
     double top = panelTop;
-    if (top < 0)
-        top = 0;
-    if (top + viewHeight > screenHeight)
-        top = screenHeight - viewHeight;
+    if (top < monitor.top())
+        top = monitor.top();
+    if (top + viewHeight > monitor.top() + monitor.height())
+        top = monitor.top() + monitor.height() - viewHeight;
     return {left, top};
 }
 

@@ -3,6 +3,7 @@
 #include <QChar>
 #include <QPointF>
 #include <QRect>
+#include <QRectF>
 #include <QString>
 
 #include <cstdint>
@@ -64,9 +65,10 @@ double heightForRows(int rows, double fixedHeightTwips, int cellSize, double twi
 double bandTop(double boxTop, double boxHeight, double panelInnerHeight, double controlHeight);
 
 // Where a hidden enlarged view comes up (twips): left of the panel, or right of it when
-// there is no room; top with the panel's top, held inside the screen's height.
+// there is no room on the panel's monitor; top with the panel's top, held inside the
+// monitor's height. The monitor is its rectangle on the virtual screen.
 QPointF charViewPosition(double panelLeft, double panelTop, double panelWidth, double viewWidth, double viewHeight,
-                         double screenHeight);
+                         const QRectF &monitor);
 
 // The entry of a font list to preselect for a font name: the first that equals it in
 // capitals, else the first entry; -1 for an empty list.

@@ -45,10 +45,9 @@ FontDlg::FontDlg(const ScreenMetrics &metrics, QWidget *parent)
     // A double click only selects: the list's activation does nothing more.
 
     setFixedSize(metrics.toPixelsX(5640), metrics.toPixelsY(2490));
-    if (const QScreen *screen = QApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.center() - QPoint(width() / 2, height() / 2));
-    }
+    // On the panel's monitor, even when the font button was pressed from the keyboard
+    // with the pointer elsewhere.
+    centreOn(this, parent ? ScreenMetrics::of(parent) : metrics);
 }
 
 bool FontDlg::load(const QStringList &fonts, const QString &currentFont)

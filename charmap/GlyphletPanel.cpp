@@ -243,8 +243,10 @@ void GlyphletPanel::updateCharView(int code)
 {
     const ScreenMetrics m = metrics();
     if (!charView->isVisible()) {
+        const ScreenMetrics monitor = ScreenMetrics::of(this);
+        const QRectF monitorTwips(monitor.leftTwips(), monitor.topTwips(), monitor.widthTwips(), monitor.heightTwips());
         const QPointF at = Charmap::charViewPosition(leftTwips(), topTwips(), widthTwips(), ViewSide, ViewSide,
-                                                     m.heightTwips());
+                                                     monitorTwips);
         charView->move(m.toPixelsX(at.x()), m.toPixelsY(at.y()));
     }
     charView->drawCharacter(Charmap::charForCode(code));

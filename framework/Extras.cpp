@@ -95,6 +95,7 @@ void Extras::ShowQueryForm()
     in.pointerPixels = anchorPoint();
     in.twipsPerPixelX = metrics.twipsPerPixelX;
     in.twipsPerPixelY = metrics.twipsPerPixelY;
+    in.screenOriginTwips = QPointF(metrics.leftTwips(), metrics.topTwips());
     in.screenTwips = QSizeF(metrics.widthTwips(), metrics.heightTwips());
     in.panelTwips = QSizeF(m_panel->widthTwips(), m_panel->heightTwips());
     const QPointF topLeft = placePanel(in);

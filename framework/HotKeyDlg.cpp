@@ -95,12 +95,8 @@ HotKeyDlg::HotKeyDlg(HotKeyModule &module, QWidget *parent)
 
 void HotKeyDlg::centreOnScreen()
 {
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->geometry();
-    const QSize outer = frameGeometry().size();
-    move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
+    // The monitor the pointer was on when the dialog was opened.
+    centreOn(this, m_metrics);
 }
 
 void HotKeyDlg::moveEvent(QMoveEvent *event)

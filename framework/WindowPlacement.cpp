@@ -10,7 +10,7 @@ void resizeAndCentre(QWidget *window, double widthTwips, double heightTwips)
     const int width = metrics.toPixelsX(widthTwips);
     const int height = metrics.toPixelsY(heightTwips);
     window->resize(width, height);
-    window->move((metrics.sizePixels.width() - width) / 2, (metrics.sizePixels.height() - height) / 2);
+    centreOn(window, metrics);
 }
 
 void bringForward(QWidget *window)

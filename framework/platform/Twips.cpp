@@ -28,17 +28,45 @@ QRectF ScreenMetrics::twipsRect(const QWidget *widget) const
     return {toTwipsX(r.x()), toTwipsY(r.y()), toTwipsX(r.width()), toTwipsY(r.height())};
 }
 
-ScreenMetrics ScreenMetrics::current()
+ScreenMetrics ScreenMetrics::of(const QScreen *screen)
 {
     ScreenMetrics metrics;
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen) {
         if (screen->logicalDotsPerInchX() > 0)
             metrics.twipsPerPixelX = 1440.0 / screen->logicalDotsPerInchX();
         if (screen->logicalDotsPerInchY() > 0)
             metrics.twipsPerPixelY = 1440.0 / screen->logicalDotsPerInchY();
-        metrics.sizePixels = screen->size();
+        metrics.originPixels = screen->geometry().topLeft();
+        metrics.sizePixels = screen->geometry().size();
+        metrics.devicePixelRatio = screen->devicePixelRatio();
     }
     return metrics;
+}
+
+ScreenMetrics ScreenMetrics::current()
+{
+    return of(QGuiApplication::screenAt(QCursor::pos()));
+}
+
+ScreenMetrics ScreenMetrics::of(const QWidget *window)
+{
+    if (!window)
+        return current();
+    // A hidden window's screen is where it was last shown: its middle tells better.
+    const QRect frame = window->window()->frameGeometry();
+    if (const QScreen *screen = QGuiApplication::screenAt(frame.center()))
+        return of(screen);
+    return of(window->window()->screen());
+}
+
+void centreOn(QWidget *window, const ScreenMetrics &monitor)
+{
+    const QSize size = window->frameGeometry().size().expandedTo(window->size());
+    const QPoint origin = monitor.originPixels;
+    window->move(origin.x() + (monitor.sizePixels.width() - size.width()) / 2,
+                 origin.y() + (monitor.sizePixels.height() - size.height()) / 2);
 }
 
 QPoint pointerPixels()

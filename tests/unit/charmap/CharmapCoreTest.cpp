@@ -203,23 +203,31 @@ TEST(Layout, BandTopCentresAndTruncates)
     EXPECT_EQ(bandTop(480, 2190, 2900, 285), 2643); // -55 \ 2 = -27
 }
 
-TEST(View, PlacedBesideThePanelInsideTheScreen)
+TEST(View, PlacedBesideThePanelInsideItsMonitor)
 {
+    const QRectF single(0, 0, 19200, 15360);
+    // A second monitor right of a 1280-pixel one, lower by 200 pixels, 768 pixels high.
+    const QRectF right(19200, 3000, 16384, 11520);
     const struct {
         const char *name;
+        QRectF monitor;
         double left, top;
         QPointF at;
     } table[] = {
-        {"left of the panel", 3000, 2000, {2085, 2000}},
-        {"just fits on the left", 915, 2000, {0, 2000}},
-        {"no room on the left", 900, 2000, {900 + 4815 + 60, 2000}},
-        {"at the screen's left edge", 0, 2000, {4875, 2000}},
-        {"above the screen", 3000, -300, {2085, 0}},
-        {"low on the screen", 3000, 15000, {2085, 15360 - 855}},
+        {"left of the panel", single, 3000, 2000, {2085, 2000}},
+        {"just fits on the left", single, 915, 2000, {0, 2000}},
+        {"no room on the left", single, 900, 2000, {900 + 4815 + 60, 2000}},
+        {"at the screen's left edge", single, 0, 2000, {4875, 2000}},
+        {"above the screen", single, 3000, -300, {2085, 0}},
+        {"low on the screen", single, 3000, 15000, {2085, 15360 - 855}},
+        {"second monitor: left of the panel", right, 22000, 5000, {22000 - 915, 5000}},
+        {"second monitor's left edge: not onto the first", right, 19500, 5000, {19500 + 4875, 5000}},
+        {"above the second monitor's top", right, 22000, 1000, {21085, 3000}},
+        {"low on the second monitor", right, 22000, 14000, {21085, 14520 - 855}},
     };
     for (const auto &row : table) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(charViewPosition(row.left, row.top, 4815, 855, 855, 15360), row.at);
+        EXPECT_EQ(charViewPosition(row.left, row.top, 4815, 855, 855, row.monitor), row.at);
     }
 }
 
