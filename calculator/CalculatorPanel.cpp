@@ -2,6 +2,7 @@
 
 #include "Extras.h"
 #include "Tool.h"
+#include "platform/DevicePixels.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -46,7 +47,7 @@ CalculatorPanel::CalculatorPanel(Extras &extras, EvalContext &context)
 
     imgIcon = new QLabel(this);
     imgIcon->setScaledContents(true);
-    imgIcon->setPixmap(extras.icon().pixmap(64, 64));
+    imgIcon->setPixmap(iconPixmap(extras.icon(), QSize(64, 64), this));
     imgIcon->setToolTip(title);
     placeTwips(imgIcon, 2400, 120, 495, 495);
     setIconWidget(imgIcon);

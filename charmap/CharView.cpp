@@ -1,5 +1,7 @@
 #include "CharView.h"
 
+#include "platform/DevicePixels.h"
+
 #include <QApplication>
 #include <QPainter>
 
@@ -17,7 +19,7 @@ void CharView::drawCharacter(QChar ch)
 {
     m_shown = ch;
     const QPalette colours = QApplication::palette();
-    m_picture = QPixmap(size());
+    m_picture = devicePixmap(size(), this);
     m_picture.fill(colours.color(QPalette::Inactive, QPalette::ToolTipBase));
     QPainter painter(&m_picture);
     painter.setFont(font());

@@ -6,6 +6,7 @@
 #include "Extras.h"
 #include "FontDlg.h"
 #include "Tool.h"
+#include "platform/DevicePixels.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -80,7 +81,7 @@ GlyphletPanel::GlyphletPanel(Extras &extras)
     const double iconLeft = Margin + GridWidth - iconWidth;
     const double iconTop = static_cast<double>(Charmap::roundEven(GridTop - iconHeight) / 2);
     placeTwips(imgIcon, iconLeft, iconTop, iconWidth, iconHeight);
-    imgIcon->setPixmap(extras.icon().pixmap(16, 16));
+    imgIcon->setPixmap(iconPixmap(extras.icon(), QSize(16, 16), this));
     imgIcon->setToolTip(windowTitle());
     setIconWidget(imgIcon);
 
@@ -197,8 +198,9 @@ void GlyphletPanel::RedrawGrid()
         return;
     const QSize inner = picChars->innerSize();
     QPixmap &picture = picChars->picture();
-    if (picture.size() != inner)
-        picture = QPixmap(inner.expandedTo(QSize(1, 1)));
+    if (picture.deviceIndependentSize().toSize() != inner
+        || picture.devicePixelRatio() != picChars->devicePixelRatioF())
+        picture = devicePixmap(inner, picChars);
     const QPalette colours = picChars->palette();
     picture.fill(colours.color(QPalette::Active, QPalette::Base));
     {

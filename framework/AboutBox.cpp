@@ -5,6 +5,7 @@
 #include "Tool.h"
 #include "ToolWindows.h"
 #include "WindowPlacement.h"
+#include "platform/DevicePixels.h"
 #include "platform/Twips.h"
 #include "platform/WebSite.h"
 
@@ -56,7 +57,7 @@ AboutBox::AboutBox(Extras &extras)
 
     imgIcon = new QLabel(this);
     imgIcon->setScaledContents(true);
-    imgIcon->setPixmap(extras.icon().pixmap(64, 64));
+    imgIcon->setPixmap(iconPixmap(extras.icon(), QSize(64, 64), this));
     place(imgIcon, 120, 120, 495, 495);
 
     lblTitle = literalLabel(extras.title(), this);

@@ -5,6 +5,7 @@
 #include "Tool.h"
 #include "ToolWindows.h"
 #include "WindowPlacement.h"
+#include "platform/DevicePixels.h"
 #include "platform/Twips.h"
 
 #include <QEvent>
@@ -50,7 +51,7 @@ SplashScreen::SplashScreen(Extras &extras)
 
     imgIcon = new QLabel(this);
     imgIcon->setScaledContents(true);
-    imgIcon->setPixmap(extras.icon().pixmap(64, 64));
+    imgIcon->setPixmap(iconPixmap(extras.icon(), QSize(64, 64), this));
     m.place(imgIcon, 120, 240, 495, 495);
 
     lblTitle = literalLabel(extras.title(), this, 14.25, true);

@@ -1,0 +1,146 @@
+// The character map on a screen scaled to 200 %: the pictures it draws itself are made
+// at the device resolution, so glyphs keep their smooth edges instead of being stretched
+// into 2 x 2 blocks, and no label's text is cut off.
+#include "CharGrid.h"
+#include "CharView.h"
+#include "CharmapCore.h"
+#include "Extras.h"
+#include "GlyphletPanel.h"
+#include "GlyphletTool.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// Counts, inside a rectangle of an image, the aligned 2 x 2 blocks whose four pixels are
+// not all the same colour, and the pixels that are neither the background nor the ink.
+struct EdgeCount {
+    int mixedBlocks = 0;
+    int greys = 0;
+};
+
+EdgeCount edges(const QImage &image, QRect area, QColor background, QColor ink)
+{
+    EdgeCount count;
+    area &= image.rect();
+    for (int y = area.top() & ~1; y + 1 <= area.bottom(); y += 2) {
+        for (int x = area.left() & ~1; x + 1 <= area.right(); x += 2) {
+            const QRgb a = image.pixel(x, y);
+            if (image.pixel(x + 1, y) != a || image.pixel(x, y + 1) != a || image.pixel(x + 1, y + 1) != a)
+                ++count.mixedBlocks;
+        }
+    }
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb p = image.pixel(x, y) & 0xffffff;
+            if (p != (background.rgb() & 0xffffff) && p != (ink.rgb() & 0xffffff))
+                ++count.greys;
+        }
+    }
+    return count;
+}
+
+class ScaledDrawingTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+        tool = std::make_unique<GlyphletTool>();
+        extras = std::make_unique<Extras>(*tool);
+        extras->load();
+        extras->setPanel(tool->createPanel(*extras));
+        panel = tool->panel();
+        QCursor::setPos(300, 300);
+        extras->ShowQueryForm();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+    }
+
+    void TearDown() override
+    {
+        panel->hide();
+        delete panel;
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<GlyphletTool> tool;
+    std::unique_ptr<Extras> extras;
+    GlyphletPanel *panel = nullptr;
+};
+
+TEST_F(ScaledDrawingTest, ScreenIsScaledToTwice)
+{
+    ASSERT_DOUBLE_EQ(panel->devicePixelRatioF(), 2.0);
+}
+
+TEST_F(ScaledDrawingTest, GridPictureHasTheDeviceResolutionAndSmoothGlyphs)
+{
+    const QPixmap &picture = panel->picChars->picture();
+    EXPECT_DOUBLE_EQ(picture.devicePixelRatio(), 2.0);
+    EXPECT_EQ(picture.size(), panel->picChars->innerSize() * 2);
+
+    // The grid as it reaches the screen, at device resolution: the cell of "O" has
+    // antialiased edges, not pixels doubled into 2 x 2 blocks.
+    panel->vscMain->setValue(0);
+    const QImage shown = panel->picChars->grab().toImage();
+    ASSERT_EQ(shown.size(), panel->picChars->size() * 2);
+    const QRect cell = *Charmap::cellRect('O', panel->CellSize, 0, panel->VisibleRows);
+    const int frame = panel->picChars->frameWidth();
+    const QRect deviceCell((cell.topLeft() + QPoint(frame, frame)) * 2, cell.size() * 2);
+    const QPalette colours = panel->picChars->palette();
+    const EdgeCount count = edges(shown, deviceCell, colours.color(QPalette::Active, QPalette::Base),
+                                  colours.color(QPalette::Active, QPalette::Text));
+    EXPECT_GT(count.mixedBlocks, 4);
+    EXPECT_GT(count.greys, 0);
+}
+
+TEST_F(ScaledDrawingTest, EnlargedViewIsDrawnAtTheDeviceResolution)
+{
+    panel->ShowCharInfo('W');
+    ASSERT_TRUE(panel->charView->isVisible());
+    const QPixmap &picture = panel->charView->picture();
+    EXPECT_DOUBLE_EQ(picture.devicePixelRatio(), 2.0);
+    EXPECT_EQ(picture.size(), panel->charView->size() * 2);
+    const QImage image = picture.toImage();
+    const QPalette colours = QApplication::palette();
+    const EdgeCount count = edges(image, image.rect().adjusted(2, 2, -2, -2),
+                                  colours.color(QPalette::Inactive, QPalette::ToolTipBase),
+                                  colours.color(QPalette::Active, QPalette::ButtonText));
+    EXPECT_GT(count.mixedBlocks, 4);
+    EXPECT_GT(count.greys, 0);
+}
+
+TEST_F(ScaledDrawingTest, NoLabelOrButtonTextIsCutOff)
+{
+    for (auto *label : panel->findChildren<QLabel *>()) {
+        if (label->text().isEmpty() || !label->pixmap().isNull())
+            continue;
+        SCOPED_TRACE(label->text().toStdString());
+        const int needed = label->fontMetrics().horizontalAdvance(label->text());
+        EXPECT_LE(needed, label->contentsRect().width());
+        EXPECT_LE(label->fontMetrics().height(), label->contentsRect().height() + 2);
+    }
+    EXPECT_LE(panel->cmdFont->fontMetrics().horizontalAdvance(panel->cmdFont->text()) + 4, panel->cmdFont->width());
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_SCALE_FACTOR", "2");
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
