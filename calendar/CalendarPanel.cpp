@@ -5,14 +5,17 @@
 #include "DateletTool.h"
 #include "Extras.h"
 #include "MonthLayout.h"
+#include "NameFitting.h"
 #include "Shape.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QStyleOptionComboBox>
 
 #include <cmath>
 
@@ -49,6 +52,30 @@ QLabel *gridLabel(QWidget *parent, bool bold)
     return label;
 }
 
+// The year chooser drops down a dozen years with the chosen one in the middle, instead
+// of a column of all 201 as high as the screen.
+class YearChooser : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+    void showPopup() override
+    {
+        QComboBox::showPopup();
+        view()->scrollTo(view()->currentIndex(), QAbstractItemView::PositionAtCenter);
+    }
+};
+
+// The width a chooser has for the text of its entry, in pixels.
+int textRoom(const QComboBox *chooser)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(chooser);
+    option.editable = false;
+    const QRect field =
+        chooser->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, chooser);
+    return field.width() - 2; // the label is drawn one pixel inside the field on each side
+}
+
 } // namespace
 
 CalendarPanel::CalendarPanel(Extras &extras, DateletTool &tool)
@@ -68,7 +95,7 @@ CalendarPanel::CalendarPanel(Extras &extras, DateletTool &tool)
 
     cmbMonth = new QComboBox(this);
     cmbMonth->setObjectName(QStringLiteral("cmbMonth"));
-    cmbYear = new QComboBox(this);
+    cmbYear = new YearChooser(this);
     cmbYear->setObjectName(QStringLiteral("cmbYear"));
     cmbYear->setMaxVisibleItems(12);
     auto *comboStyle = new CompactComboStyle(this);
@@ -148,6 +175,7 @@ void CalendarPanel::load()
     centreAboveCalendar(cmbYear, 2400, 735);
     centreAboveCalendar(cmdNext[0], 3240, 255);
     centreAboveCalendar(cmdNext[1], 3480, 255);
+    fitMonthNames();
 
     GoToToday();
 }
@@ -161,6 +189,34 @@ void CalendarPanel::centreAboveCalendar(QWidget *control, double left, double wi
     placeTwips(control, left, static_cast<double>(top), width, height);
 }
 
+void CalendarPanel::fitMonthNames()
+{
+    // The full names where the widest fits the chooser, else the short ones; where even
+    // those are too wide the chooser's font gets smaller until they fit.
+    const QLocale locale;
+    QStringList full, abbreviated;
+    for (int m = 1; m <= 12; ++m) {
+        full << locale.standaloneMonthName(m, QLocale::LongFormat);
+        abbreviated << locale.standaloneMonthName(m, QLocale::ShortFormat);
+    }
+    const int room = textRoom(cmbMonth);
+    QFont font = cmbMonth->font();
+    const auto fitsIn = [&room](const QFont &f) {
+        return [metrics = QFontMetrics(f), room](const QString &name) {
+            return metrics.horizontalAdvance(name) <= room;
+        };
+    };
+    int chosen = NameFitting::firstFitting({full, abbreviated}, fitsIn(font));
+    while (chosen < 0 && font.pointSizeF() > 6) {
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+        chosen = NameFitting::firstFitting({abbreviated}, fitsIn(font)) == 0 ? 1 : -1;
+    }
+    cmbMonth->setFont(font);
+    const QStringList &names = chosen == 0 ? full : abbreviated;
+    for (int i = 0; i < names.size() && i < cmbMonth->count(); ++i)
+        cmbMonth->setItemText(i, names[i]);
+}
+
 int CalendarPanel::firstListedYear() const
 {
     return cmbYear->count() > 0 ? cmbYear->itemText(0).toInt() : MonthLayout::FirstYear;
@@ -170,11 +226,21 @@ void CalendarPanel::ShowMonth()
 {
     const QLocale locale;
     const int first = m_tool.FirstWeekday;
+    QStringList shortNames, narrowNames;
     for (int c = 0; c < 7; ++c) {
         const int day = MonthLayout::isoWeekday(MonthLayout::weekdayOfColumn(c, first));
-        lblWeekday[c]->setText(locale.standaloneDayName(day, QLocale::ShortFormat));
+        shortNames << locale.standaloneDayName(day, QLocale::ShortFormat);
+        narrowNames << locale.standaloneDayName(day, QLocale::NarrowFormat);
         lblWeekday[c]->setToolTip(locale.standaloneDayName(day, QLocale::LongFormat));
     }
+    // A short name that is a whole word would run into its neighbours.
+    const QFontMetrics headingMetrics(lblWeekday[0]->font());
+    const int headingRoom = lblWeekday[0]->contentsRect().width();
+    const QStringList headings = NameFitting::weekdayHeadings(shortNames, narrowNames, [&](const QString &name) {
+        return headingMetrics.horizontalAdvance(name) <= headingRoom;
+    });
+    for (int c = 0; c < 7; ++c)
+        lblWeekday[c]->setText(headings[c]);
 
     shpToday->hide();
 

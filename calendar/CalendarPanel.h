@@ -43,6 +43,8 @@ protected:
 
 private:
     int firstListedYear() const;
+    // Month names that fit the month chooser.
+    void fitMonthNames();
     // Gives the combo boxes' and buttons' tops so each is centred above the calendar.
     void centreAboveCalendar(QWidget *control, double left, double width);
 

@@ -13,6 +13,16 @@ CompactComboStyle::CompactComboStyle(QObject *parent)
     setParent(parent);
 }
 
+int CompactComboStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                                 QStyleHintReturn *returnData) const
+{
+    // A list that drops down below the box, a dozen entries high, rather than a menu
+    // of every entry laid over the box.
+    if (hint == SH_ComboBox_Popup)
+        return 0;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+}
+
 QRect CompactComboStyle::subControlRect(ComplexControl control, const QStyleOptionComplex *option, SubControl part,
                                         const QWidget *widget) const
 {

@@ -3,7 +3,8 @@
 #include <QProxyStyle>
 
 // The application's style with a narrower drop-down arrow on combo boxes, so that a
-// month name or a year fits the choosers' fixed widths on the calendar's panel.
+// month name or a year fits the choosers' fixed widths on the calendar's panel, and
+// lists that drop down a dozen entries high.
 class CompactComboStyle : public QProxyStyle {
     Q_OBJECT
 public:
@@ -11,4 +12,6 @@ public:
 
     QRect subControlRect(ComplexControl control, const QStyleOptionComplex *option, SubControl part,
                          const QWidget *widget) const override;
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override;
 };

@@ -10,7 +10,9 @@
 #include "platform/MessageBox.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QStyleOptionComboBox>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
@@ -19,10 +21,16 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace {
+
+bool eventuallyTrue(const std::function<bool()> &condition)
+{
+    return QTest::qWaitFor(condition, 5000);
+}
 
 const QString General = QStringLiteral("General");
 const QString FirstDayOfWeek = QStringLiteral("First Day Of Week");
@@ -339,6 +347,74 @@ TEST_F(DateletCalendar, DaysAndHeadingsDragThePanelAndEscapeOnAChooserHidesIt)
     QTest::keyClick(panel->cmbYear, Qt::Key_Escape);
     EXPECT_FALSE(panel->isVisible());
     EXPECT_EQ(shown(), QDate(2026, 3, 1));
+}
+
+// The width a chooser gives its entry's text, as the style lays it out.
+int chooserTextRoom(const QComboBox *chooser)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(chooser);
+    return chooser->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, chooser).width()
+           - 2;
+}
+
+TEST_F(DateletCalendar, HeadingsAndMonthNamesFitInEveryLocale)
+{
+    const char *locales[] = {"C",     "en_US", "de_DE", "fr_FR", "pt_PT", "ru_RU", "ja_JP", "zh_CN",
+                             "ar_EG", "hi_IN", "fa_IR", "sw_KE", "es_ES", "it_IT", "pl_PL", "fi_FI",
+                             "el_GR", "tr_TR", "ko_KR", "th_TH", "he_IL", "uk_UA", "vi_VN", "ta_IN"};
+    const QLocale original;
+    for (const char *name : locales) {
+        SCOPED_TRACE(name);
+        QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+        start();
+        for (int first : {1, 2}) {
+            tool->FirstWeekday = first;
+            panel->ShowMonth();
+            QStringList seen;
+            for (const QLabel *heading : panel->lblWeekday) {
+                SCOPED_TRACE(heading->text().toStdString());
+                EXPECT_FALSE(heading->text().isEmpty());
+                EXPECT_LE(heading->fontMetrics().horizontalAdvance(heading->text()), heading->contentsRect().width());
+                seen << heading->text();
+            }
+            // The same form for the whole row: all short names, or none of them.
+            const QLocale locale;
+            const bool shortForm = seen.contains(locale.standaloneDayName(1, QLocale::ShortFormat));
+            for (int c = 0; c < 7 && shortForm; ++c)
+                EXPECT_EQ(seen[c], locale.standaloneDayName(MonthLayout::isoWeekday(MonthLayout::weekdayOfColumn(c, first)),
+                                                            QLocale::ShortFormat));
+        }
+        const int room = chooserTextRoom(panel->cmbMonth);
+        const QFontMetrics metrics(panel->cmbMonth->font());
+        for (int m = 0; m < 12; ++m) {
+            SCOPED_TRACE(panel->cmbMonth->itemText(m).toStdString());
+            EXPECT_LE(metrics.horizontalAdvance(panel->cmbMonth->itemText(m)), room);
+        }
+        // Neither chooser runs into the other or into the buttons.
+        EXPECT_LE(panel->cmbMonth->geometry().right(), panel->cmbYear->geometry().left());
+        EXPECT_LE(panel->cmbYear->geometry().right(), panel->cmdNext[0]->geometry().left());
+        delete panel;
+        panel = nullptr;
+    }
+    QLocale::setDefault(original);
+}
+
+TEST_F(DateletCalendar, YearListDropsDownADozenYearsAroundTheChosenOne)
+{
+    start();
+    open();
+    panel->cmbYear->showPopup();
+    QAbstractItemView *list = panel->cmbYear->view();
+    ASSERT_TRUE(eventuallyTrue([&] { return list->isVisible(); }));
+    const int rowHeight = list->sizeHintForRow(0);
+    EXPECT_LE(list->viewport()->height(), 13 * rowHeight);
+    EXPECT_GE(list->viewport()->height(), 8 * rowHeight);
+    // 2026 is on show with years before and after it.
+    const QRect chosen = list->visualRect(list->model()->index(2026 - 1900, 0));
+    EXPECT_GE(chosen.top(), 3 * rowHeight);
+    EXPECT_LE(chosen.bottom(), list->viewport()->height() - 3 * rowHeight);
+    panel->cmbYear->hidePopup();
 }
 
 } // namespace
