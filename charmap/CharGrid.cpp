@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <cmath>
+
 CharGrid::CharGrid(QWidget *parent)
     : QFrame(parent)
 {
@@ -20,6 +22,12 @@ QPointF CharGrid::inner(QPointF widgetPos) const
     return widgetPos - QPointF(contentsRect().topLeft());
 }
 
+bool CharGrid::onInnerArea(QPointF widgetPos) const
+{
+    return contentsRect().contains(QPoint(static_cast<int>(std::floor(widgetPos.x())),
+                                          static_cast<int>(std::floor(widgetPos.y()))));
+}
+
 void CharGrid::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -31,12 +39,21 @@ void CharGrid::paintEvent(QPaintEvent *)
 void CharGrid::mousePressEvent(QMouseEvent *event)
 {
     event->accept();
-    emit pressed(event->buttons() | event->button(), event->modifiers(), inner(event->position()));
+    const Qt::MouseButtons buttons = event->buttons() | event->button();
+    // The frame is no row of codes; a right press there still opens the menu.
+    if (!onInnerArea(event->position()) && !(buttons & Qt::RightButton))
+        return;
+    emit pressed(buttons, event->modifiers(), inner(event->position()));
 }
 
 void CharGrid::mouseMoveEvent(QMouseEvent *event)
 {
     event->accept();
+    // With a button held the pointer may leave the grid and still name the nearest codes.
+    if (event->buttons() == Qt::NoButton && !onInnerArea(event->position())) {
+        emit movedOffGrid();
+        return;
+    }
     emit moved(inner(event->position()));
 }
 
@@ -48,5 +65,12 @@ void CharGrid::mouseReleaseEvent(QMouseEvent *event)
 void CharGrid::mouseDoubleClickEvent(QMouseEvent *event)
 {
     event->accept();
+    if (!onInnerArea(event->position()))
+        return;
     emit doubleClicked(event->button());
+}
+
+void CharGrid::wheelEvent(QWheelEvent *event)
+{
+    emit wheeled(event);
 }

@@ -3,9 +3,13 @@
 #include <QFrame>
 #include <QPixmap>
 
+class QWheelEvent;
+
 // The grid box: a thin frame round an inner area that shows a persistent picture. It
 // hands its presses, moves and double clicks, in inner-area pixels, to whoever listens,
-// and keeps them from the panel; its keys go on to the panel.
+// and keeps them from the panel; its keys go on to the panel. Only the inner area maps to
+// codes: a left press or double click on the frame does nothing, and a move over it with
+// no button held counts as a move off the grid. The mouse wheel over it scrolls.
 class CharGrid : public QFrame {
     Q_OBJECT
 public:
@@ -20,6 +24,8 @@ signals:
     void pressed(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPointF inner);
     void moved(QPointF inner);
     void doubleClicked(Qt::MouseButton button);
+    void movedOffGrid();
+    void wheeled(QWheelEvent *event);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -27,9 +33,11 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     QPointF inner(QPointF widgetPos) const;
+    bool onInnerArea(QPointF widgetPos) const;
 
     QPixmap m_picture;
 };

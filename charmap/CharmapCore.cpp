@@ -1,5 +1,8 @@
 #include "CharmapCore.h"
 
+#include <QRegularExpression>
+#include <QSet>
+
 #include "Windows1252.h"
 
 #include <QStringList>
@@ -139,6 +142,27 @@ QPointF charViewPosition(double panelLeft, double panelTop, double panelWidth, d
     if (top + viewHeight > monitor.top() + monitor.height())
         top = monitor.top() + monitor.height() - viewHeight;
     return {left, top};
+}
+
+QString plainFamily(const QString &family)
+{
+    static const QRegularExpression foundryTag(QStringLiteral("^(.*\\S)\\s+\\[[^\\[\\]]*\\]$"));
+    const QRegularExpressionMatch match = foundryTag.match(family);
+    return match.hasMatch() ? match.captured(1) : family;
+}
+
+QStringList plainFamilies(const QStringList &families)
+{
+    QStringList plain;
+    QSet<QString> seen;
+    for (const QString &family : families) {
+        const QString name = plainFamily(family);
+        if (seen.contains(name))
+            continue;
+        seen.insert(name);
+        plain << name;
+    }
+    return plain;
 }
 
 int preselectIndex(const QStringList &fonts, const QString &name)

@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <optional>
@@ -69,6 +70,12 @@ double bandTop(double boxTop, double boxHeight, double panelInnerHeight, double 
 // monitor's height. The monitor is its rectangle on the virtual screen.
 QPointF charViewPosition(double panelLeft, double panelTop, double panelWidth, double viewWidth, double viewHeight,
                          const QRectF &monitor);
+
+// A font family without the foundry tag that the font database adds when two makers
+// have a family of the same name: "Nimbus Sans [UKWN]" is "Nimbus Sans".
+QString plainFamily(const QString &family);
+// The families to offer: each once, by its plain name, in the order first met.
+QStringList plainFamilies(const QStringList &families);
 
 // The entry of a font list to preselect for a font name: the first that equals it in
 // capitals, else the first entry; -1 for an empty list.

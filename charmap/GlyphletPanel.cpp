@@ -56,7 +56,7 @@ GlyphletPanel::GlyphletPanel(Extras &extras)
     : QueryForm(extras)
 {
     const ScreenMetrics m = metrics();
-    listFonts = [] { return QFontDatabase::families(); };
+    listFonts = [] { return Charmap::plainFamilies(QFontDatabase::families()); };
 
     setWindowTitle(extras.title());
     resizeTwips(PanelWidth, PanelHeightBeforeLoad);
@@ -122,6 +122,11 @@ GlyphletPanel::GlyphletPanel(Extras &extras)
         if (button == Qt::LeftButton)
             CopySelection();
     });
+    connect(picChars, &CharGrid::movedOffGrid, this, &GlyphletPanel::afterPanelMouseMove);
+    // The wheel over the grid scrolls it as it does over the scroll bar.
+    connect(picChars, &CharGrid::wheeled, this, [this](QWheelEvent *event) {
+        QCoreApplication::sendEvent(vscMain, event);
+    });
     connect(cmdFont, &QPushButton::clicked, this, &GlyphletPanel::openFontDialog);
     connect(vscMain, &QScrollBar::valueChanged, this, &GlyphletPanel::RedrawGrid);
     connect(txtSel, &QLineEdit::textChanged, this, &GlyphletPanel::RedrawGrid);
@@ -148,7 +153,7 @@ QString GlyphletPanel::selection() const
 
 QString GlyphletPanel::fontName() const
 {
-    return QFontInfo(picChars->font()).family();
+    return Charmap::plainFamily(QFontInfo(picChars->font()).family());
 }
 
 double GlyphletPanel::innerGridHeightTwips() const

@@ -39,7 +39,7 @@ public:
 
     // The selection string: whatever txtSel holds.
     QString selection() const;
-    // The grid's font name as the platform resolved it.
+    // The grid's font family as the platform resolved it, without a foundry tag.
     QString fontName() const;
 
     void RedrawGrid();

@@ -1,6 +1,7 @@
 #include "QueryForm.h"
 
 #include "Extras.h"
+#include "FocusRing.h"
 #include "ToolWindows.h"
 
 #include <QKeyEvent>
@@ -18,6 +19,7 @@ QueryForm::QueryForm(Extras &extras, QWidget *parent)
     colours.setColor(QPalette::Window, palette().color(QPalette::Active, QPalette::Highlight));
     colours.setColor(QPalette::WindowText, palette().color(QPalette::Active, QPalette::HighlightedText));
     setPalette(colours);
+    m_focusRing = new FocusRing(this);
     ToolWindows::add(this);
 }
 
@@ -95,8 +97,19 @@ void QueryForm::panelMouseUp()
     }
 }
 
+bool QueryForm::onKeepingControl(QPointF pixels) const
+{
+    for (const QWidget *w = childAt(pixels.toPoint()); w && w != this; w = w->parentWidget()) {
+        if (w->focusPolicy() != Qt::NoFocus)
+            return true;
+    }
+    return false;
+}
+
 void QueryForm::mousePressEvent(QMouseEvent *event)
 {
+    if (onKeepingControl(event->position()))
+        return;
     // The buttons held now, the one just pressed among them: a press of both buttons at
     // once is neither a drag nor a menu.
     panelMouseDown(event->buttons(), event->modifiers(), toTwips(event->position()));
@@ -114,6 +127,8 @@ void QueryForm::mouseReleaseEvent(QMouseEvent *)
 
 void QueryForm::mouseDoubleClickEvent(QMouseEvent *event)
 {
+    if (onKeepingControl(event->position()))
+        return;
     if (m_icon && childAt(event->position().toPoint()) == m_icon) {
         m_extras.showAbout();
         return;

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class Extras;
+class FocusRing;
 
 // The frame every tool's panel shares: borderless, above other windows, out of the task
 // bar, dragged by its background and by the labels that pass their mouse events on,
@@ -37,6 +38,9 @@ public:
     void placeTwips(QWidget *child, double left, double top, double width, double height) const;
     QRectF twipsRect(const QWidget *child) const;
 
+    // The ring round the control that has the keyboard focus.
+    FocusRing *focusRing() const { return m_focusRing; }
+
     // The panel's icon: a double click on it opens the About box.
     void setIconWidget(QWidget *icon) { m_icon = icon; }
 
@@ -66,7 +70,12 @@ protected:
 
 private:
     QPointF toTwips(QPointF pixels) const;
+    // Whether a point of the panel lies on a control that keeps its mouse events (one
+    // that takes the keyboard focus: a button, a chooser, a text box, the grid), whose
+    // unused presses Qt would otherwise pass on to the panel.
+    bool onKeepingControl(QPointF pixels) const;
 
     ScreenMetrics m_metrics;
     QPointer<QWidget> m_icon;
+    FocusRing *m_focusRing = nullptr;
 };

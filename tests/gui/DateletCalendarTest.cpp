@@ -4,6 +4,8 @@
 #include "Clock.h"
 #include "DateletTool.h"
 #include "Extras.h"
+#include "FocusRing.h"
+#include "MainMenu.h"
 #include "MonthLayout.h"
 #include "SettingsStore.h"
 #include "Shape.h"
@@ -398,6 +400,29 @@ TEST_F(DateletCalendar, HeadingsAndMonthNamesFitInEveryLocale)
         panel = nullptr;
     }
     QLocale::setDefault(original);
+}
+
+TEST_F(DateletCalendar, RightPressesOnChoosersAndButtonsOpenNoPanelMenu)
+{
+    start();
+    open();
+    for (QWidget *control : std::initializer_list<QWidget *>{panel->cmbMonth, panel->cmbYear, panel->cmdNext[0],
+                                                             panel->cmdNext[1]}) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        QTest::mousePress(control, Qt::RightButton, Qt::NoModifier, QPoint(control->width() - 4, 4));
+        EXPECT_FALSE(extras->menu().isVisible());
+        QTest::mouseRelease(control, Qt::RightButton, Qt::NoModifier, QPoint(control->width() - 4, 4));
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+    }
+    QTest::mousePress(panel->lblDay[cellOf(18)], Qt::RightButton, Qt::NoModifier, QPoint(5, 4));
+    EXPECT_TRUE(extras->menu().isVisible());
+    EXPECT_TRUE(extras->menu().mnuClose->isVisible());
+    extras->menu().hide();
+
+    // The focused chooser has a ring round it.
+    panel->cmbYear->setFocus();
+    EXPECT_EQ(panel->focusRing()->target(), panel->cmbYear);
 }
 
 TEST_F(DateletCalendar, YearListDropsDownADozenYearsAroundTheChosenOne)

@@ -2,6 +2,7 @@
 #include "CharView.h"
 #include "CharmapCore.h"
 #include "Extras.h"
+#include "FocusRing.h"
 #include "FontDlg.h"
 #include "GlyphletPanel.h"
 #include "GlyphletTool.h"
@@ -10,6 +11,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
+#include <QFontDatabase>
+#include <QSet>
+#include <QWheelEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -400,6 +404,102 @@ TEST_F(GlyphletPanelTest, FontDialogPreselectsAppliesAndStores)
         dialog->reject();
     });
     EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(GlyphletPanelTest, FontListNamesEachFamilyOnceWithoutFoundryTags)
+{
+    startShown();
+    const QStringList fonts = panel->listFonts();
+    ASSERT_FALSE(fonts.isEmpty());
+    EXPECT_EQ(QSet<QString>(fonts.begin(), fonts.end()).size(), fonts.size());
+    for (const QString &family : fonts)
+        EXPECT_FALSE(family.endsWith(QLatin1Char(']'))) << family.toStdString();
+
+    // A family that two makers supply (on machines that have one) is stored by its plain name.
+    QString tagged;
+    for (const QString &family : QFontDatabase::families())
+        if (family.endsWith(QLatin1Char(']')))
+            tagged = family;
+    if (tagged.isEmpty())
+        return;
+    const QString plain = Charmap::plainFamily(tagged);
+    panel->listFonts = [plain] { return QStringList{plain}; };
+    withFontDialog([&](FontDlg *dialog) {
+        EXPECT_EQ(dialog->chosenFont(), plain);
+        QTest::keyClick(dialog->lstFonts, Qt::Key_Return);
+    });
+    EXPECT_EQ(panel->fontName(), plain);
+    EXPECT_EQ(extras->settings().readRaw("General", "Font"), plain);
+}
+
+TEST_F(GlyphletPanelTest, GridFrameIsNoRowAndTheWheelScrolls)
+{
+    startShown();
+    // Fresh start: the frame above the first row on show (codes 128 up) names nothing.
+    const QPoint topFrame(cellCentre(130).x(), 0);
+    QTest::mouseMove(panel->picChars, cellCentre(130));
+    ASSERT_TRUE(eventually([&] { return panel->charView->isVisible(); }));
+    QTest::mouseMove(panel->picChars, topFrame);
+    EXPECT_TRUE(eventually([&] { return !panel->charView->isVisible(); }));
+    EXPECT_EQ(panel->lblInfo->text(), "");
+
+    // Scrolled to the top, a click on the frame selects nothing (not U+0013).
+    panel->vscMain->setValue(0);
+    QTest::mouseClick(panel->picChars, Qt::LeftButton, Qt::NoModifier, topFrame);
+    QTest::mouseClick(panel->picChars, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(panel->picChars->width() - 1, cellCentre(40).y()));
+    EXPECT_EQ(panel->selection(), "");
+    // The inner area's first pixel is the first cell.
+    QTest::mouseClick(panel->picChars, Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
+    EXPECT_EQ(panel->selection(), " ");
+
+    // One notch of the wheel down over the grid scrolls as it does over the scroll bar.
+    const auto wheel = [](QWidget *target, int delta) {
+        const QPointF at(target->width() / 2.0, target->height() / 2.0);
+        QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &event);
+    };
+    wheel(panel->vscMain, -120);
+    const int byBar = panel->vscMain->value();
+    ASSERT_GT(byBar, 0);
+    panel->vscMain->setValue(0);
+    wheel(panel->picChars, -120);
+    EXPECT_EQ(panel->vscMain->value(), byBar);
+    wheel(panel->picChars, 120);
+    EXPECT_EQ(panel->vscMain->value(), 0);
+}
+
+TEST_F(GlyphletPanelTest, FocusedControlIsRingedAndRightPressesStayWithControls)
+{
+    startShown();
+    ASSERT_TRUE(eventually([&] { return panel->picChars->hasFocus(); }));
+    EXPECT_EQ(panel->focusRing()->target(), panel->picChars);
+    const auto ringShows = [&](QWidget *control) {
+        const QImage shown = panel->grab().toImage();
+        const QPoint left = control->mapTo(panel, QPoint(-2, control->height() / 2));
+        return shown.pixelColor(left) == panel->palette().color(QPalette::Active, QPalette::WindowText);
+    };
+    EXPECT_TRUE(ringShows(panel->picChars));
+    EXPECT_FALSE(ringShows(panel->cmdFont));
+    QTest::keyClick(panel->picChars, Qt::Key_Tab);
+    EXPECT_EQ(panel->focusRing()->target(), panel->vscMain);
+    panel->txtSel->setFocus();
+    EXPECT_EQ(panel->focusRing()->target(), panel->txtSel);
+    EXPECT_TRUE(ringShows(panel->txtSel));
+
+    // A right press on the font button or the text box is theirs: no panel menu.
+    for (QWidget *control : std::initializer_list<QWidget *>{panel->cmdFont, panel->txtSel}) {
+        QTest::mousePress(control, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+        EXPECT_FALSE(extras->menu().isVisible()) << control->metaObject()->className();
+        QTest::mouseRelease(control, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+    }
+    // On the info label it opens the menu in panel mode.
+    QTest::mousePress(panel->lblSel, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_TRUE(extras->menu().isVisible());
+    extras->menu().hide();
 }
 
 TEST_F(GlyphletPanelTest, EmptyFontListIsAnError)

@@ -231,6 +231,15 @@ TEST(View, PlacedBesideThePanelInsideItsMonitor)
     }
 }
 
+TEST(FontList, FamiliesListedOnceWithoutFoundryTags)
+{
+    EXPECT_EQ(plainFamilies({"C059 [UKWN]", "C059 [urw]", "DejaVu Sans", "Nimbus Sans [URW ]", "Nimbus Sans [urw]",
+                             "Odd [Name] Font"}),
+              (QStringList{"C059", "DejaVu Sans", "Nimbus Sans", "Odd [Name] Font"}));
+    EXPECT_EQ(plainFamily("Nimbus Sans [URW ]"), "Nimbus Sans");
+    EXPECT_EQ(plainFamily("[Bracketed]"), "[Bracketed]"); // nothing would be left
+}
+
 TEST(FontList, PreselectComparesInCapitals)
 {
     const QStringList fonts{"DejaVu Sans", "Liberation Serif", "liberation serif"};

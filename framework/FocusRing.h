@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+// Marks the control of a panel that has the keyboard focus with a ring round it: the
+// panel's colours hide the controls' own focus outlines. A see-through layer over the
+// whole panel, blind to the mouse, kept above the controls.
+class FocusRing : public QWidget {
+    Q_OBJECT
+public:
+    explicit FocusRing(QWidget *panel);
+
+    // The control the ring is drawn round, or none.
+    QWidget *target() const { return m_target; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void focusMoved(QWidget *now);
+
+    QPointer<QWidget> m_target;
+};
