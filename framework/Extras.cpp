@@ -5,6 +5,7 @@
 #include "QueryForm.h"
 #include "Tool.h"
 #include "ToolWindows.h"
+#include "platform/Desktops.h"
 #include "platform/Session.h"
 #include "platform/WebSite.h"
 
@@ -101,6 +102,10 @@ void Extras::ShowQueryForm()
     const QPointF topLeft = placePanel(in);
     m_panel->moveTwips(topLeft.x(), topLeft.y());
     m_tool.beforeShowPanel();
+    // While open the panel is on every desktop: after a switch of desktop it is still in
+    // view, and the icon and the hot key, which leave an open panel alone, have no panel
+    // hidden on another desktop to miss.
+    showOnAllDesktops(m_panel);
     m_panel->show();
     m_panel->raise();
     m_panel->activateWindow();

@@ -194,6 +194,20 @@ def write_settings(title, values):
         f.write("\n".join(lines))
 
 
+def set_monitors(*monitors):
+    """Splits the virtual screen into monitors, each (name, x, y, width, height, primary);
+    the first one takes the screen's output. Programs started afterwards see them.
+    Without arguments, goes back to the one monitor of the whole screen."""
+    for line in run("xrandr", "--listmonitors").splitlines()[1:]:
+        name = line.split()[1].lstrip("+*")
+        if name != "screen":
+            run("xrandr", "--delmonitor", name)
+    for i, (name, x, y, w, h, primary) in enumerate(monitors):
+        # Millimetres as at 96 DPI, so every monitor keeps the screen's resolution.
+        geometry = f"{w}/{round(w * 25.4 / 96)}x{h}/{round(h * 25.4 / 96)}+{x}+{y}"
+        run("xrandr", "--setmonitor", ("*" if primary else "") + name, geometry, "screen" if i == 0 else "none")
+
+
 def screenshot(path):
     run("import", "-window", "root", path)
 
