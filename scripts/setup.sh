@@ -22,6 +22,8 @@ packages=(
   sway xwayland waybar wtype grim python3-dbus-next libwayland-dev qt6-wayland
   # fonts the layouts name
   fonts-liberation fonts-dejavu-core
+  # the data of other languages, for running the tools in other locales
+  locales-all fonts-lohit-deva
 )
 
 missing=()
