@@ -27,7 +27,10 @@ void showOnAllDesktops(QWidget *window)
     auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!x11 || !window)
         return;
+    // Other platforms (offscreen among them) may answer for X11 without a connection.
     xcb_connection_t *connection = x11->connection();
+    if (!connection)
+        return;
     const xcb_atom_t desktop = atom(connection, "_NET_WM_DESKTOP");
     if (desktop == XCB_ATOM_NONE)
         return;
