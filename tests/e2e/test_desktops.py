@@ -11,6 +11,7 @@ import desktop
 
 SUMLET = os.path.join(desktop.BIN, "Sumlet")
 PANEL = (202, 75)  # 3030 x 1125 twips at 15 twips per pixel
+SPLASH = (306, 194)  # 4590 x 2910 twips
 KEY = "ctrl+alt+k"  # stored as "Code" 75, "Shift" 3
 
 
@@ -31,9 +32,15 @@ class DesktopShapesTest(desktop.DesktopTestCase):
         desktop.set_monitors()
         desktop.xdotool("set_desktop", 0)
 
-    def start_sumlet(self, auto_hide=True):
+    def start_sumlet(self, auto_hide=True, check_splash_on=None):
         write_settings(auto_hide)
         self.start(SUMLET)
+        if check_splash_on:
+            # The splash comes up in the middle of the monitor under the pointer.
+            splash = desktop.wait_until(
+                lambda: [w for w in desktop.visible_windows("Sumlet") if desktop.size(w) == SPLASH],
+                timeout=3, what="the splash")[0]
+            self.assertCentredOn(desktop.geometry(splash), check_splash_on)
         icon = desktop.tray_icon("Sumlet")
         # The splash goes before anything is pressed.
         desktop.wait_until(lambda: not [w for w in desktop.visible_windows("Sumlet") if desktop.size(w) != PANEL],
@@ -50,12 +57,21 @@ class DesktopShapesTest(desktop.DesktopTestCase):
         desktop.xdotool("key", "Escape")
         desktop.wait_until(lambda: not panels(), what="Escape to hide the panel")
 
+    def assertCentredOn(self, window_geometry, monitor):
+        x, y, w, h = window_geometry
+        mx, my, mw, mh = monitor[1:5]
+        # Near the monitor's middle: the window manager's frame and title bar may move the
+        # inside of a framed window by their size.
+        self.assertLessEqual(abs(x + w // 2 - (mx + mw // 2)), 12, (window_geometry, monitor))
+        self.assertLessEqual(abs(y + h // 2 - (my + mh // 2)), 50, (window_geometry, monitor))
+
     def hot_key_at(self, x, y):
         return lambda: (desktop.move_pointer(x, y), desktop.xdotool("key", KEY))
 
     def check_layout(self, left, right):
-        icon = self.start_sumlet()
         lx, ly, lw, lh = left[1:5]
+        desktop.move_pointer(lx + lw // 2, ly + lh // 2)
+        icon = self.start_sumlet(check_splash_on=left)
         rx, ry, rw, rh = right[1:5]
         w, h = PANEL
         # The tray icon sits at the bottom right of the virtual screen, on the right monitor.
@@ -65,6 +81,10 @@ class DesktopShapesTest(desktop.DesktopTestCase):
         self.open_and_close(self.hot_key_at(lx + 3, ly + 3), (lx + 16, ly + 32))
         self.open_and_close(self.hot_key_at(lx + lw - 3, ly + lh - 3), (lx + lw - 16 - w, ly + lh - 32 - h))
         self.open_and_close(self.hot_key_at(rx + 100, ry + 100), (rx + 100, ry + 100))
+        # The About box chosen from the icon's menu opens on the icon's monitor.
+        desktop.choose_from_menu(*icon, *["Down"] * 4, "Return")
+        about = desktop.wait_until(lambda: desktop.visible_windows("About Sumlet"), what="the About box")[0]
+        self.assertCentredOn(desktop.geometry(about), right)
 
     def test_primary_on_the_left_and_a_lower_right_monitor(self):
         left = ("LEFT", 0, 0, 640, 1024, True)
