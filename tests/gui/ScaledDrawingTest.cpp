@@ -1,14 +1,21 @@
-// The character map on a screen scaled to 200 %: the pictures it draws itself are made
-// at the device resolution, so glyphs keep their smooth edges instead of being stretched
-// into 2 x 2 blocks, and no label's text is cut off.
+// The tools on a scaled screen (the scale comes from TRAYLETS_TEST_SCALE, 2 unless set):
+// the pictures the character map draws itself are made at the device resolution, so at
+// 200 % glyphs keep their smooth edges instead of being stretched into 2 x 2 blocks, and
+// no text on any of the three panels is cut off.
 #include "CharGrid.h"
 #include "CharView.h"
 #include "CharmapCore.h"
 #include "Extras.h"
 #include "GlyphletPanel.h"
 #include "GlyphletTool.h"
+#include "CalendarPanel.h"
+#include "CalculatorPanel.h"
+#include "DateletTool.h"
+#include "SumletTool.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QStyleOptionComboBox>
 #include <QCursor>
 #include <QImage>
 #include <QLabel>
@@ -23,6 +30,43 @@
 #include <memory>
 
 namespace {
+
+double scale()
+{
+    bool ok = false;
+    const double value = qEnvironmentVariable("TRAYLETS_TEST_SCALE").toDouble(&ok);
+    return ok && value > 0 ? value : 2.0;
+}
+
+// Every text of a panel fits the control that shows it.
+void expectNoTextCutOff(QWidget *panel)
+{
+    for (auto *label : panel->findChildren<QLabel *>()) {
+        if (label->text().isEmpty() || label->isHidden() || !label->pixmap().isNull())
+            continue;
+        SCOPED_TRACE(label->text().toStdString());
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width());
+        EXPECT_LE(label->fontMetrics().height(), label->contentsRect().height() + 2);
+    }
+    for (auto *button : panel->findChildren<QPushButton *>()) {
+        SCOPED_TRACE(button->text().toStdString());
+        EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()) + 4, button->width());
+        EXPECT_LE(button->fontMetrics().height(), button->height());
+    }
+    for (auto *chooser : panel->findChildren<QComboBox *>()) {
+        if (chooser->isEditable())
+            continue;
+        QStyleOptionComboBox option;
+        option.initFrom(chooser);
+        const int room =
+            chooser->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, chooser).width()
+            - 2;
+        for (int i = 0; i < chooser->count(); ++i) {
+            SCOPED_TRACE(chooser->itemText(i).toStdString());
+            EXPECT_LE(chooser->fontMetrics().horizontalAdvance(chooser->itemText(i)), room);
+        }
+    }
+}
 
 // Counts, inside a rectangle of an image, the aligned 2 x 2 blocks whose four pixels are
 // not all the same colour, and the pixels that are neither the background nor the ink.
@@ -79,16 +123,18 @@ protected:
     GlyphletPanel *panel = nullptr;
 };
 
-TEST_F(ScaledDrawingTest, ScreenIsScaledToTwice)
+TEST_F(ScaledDrawingTest, ScreenIsScaled)
 {
-    ASSERT_DOUBLE_EQ(panel->devicePixelRatioF(), 2.0);
+    ASSERT_DOUBLE_EQ(panel->devicePixelRatioF(), scale());
 }
 
 TEST_F(ScaledDrawingTest, GridPictureHasTheDeviceResolutionAndSmoothGlyphs)
 {
     const QPixmap &picture = panel->picChars->picture();
-    EXPECT_DOUBLE_EQ(picture.devicePixelRatio(), 2.0);
-    EXPECT_EQ(picture.size(), panel->picChars->innerSize() * 2);
+    EXPECT_DOUBLE_EQ(picture.devicePixelRatio(), scale());
+    EXPECT_EQ(picture.size(), panel->picChars->innerSize() * scale());
+    if (scale() != 2.0)
+        return;
 
     // The grid as it reaches the screen, at device resolution: the cell of "O" has
     // antialiased edges, not pixels doubled into 2 x 2 blocks.
@@ -110,8 +156,10 @@ TEST_F(ScaledDrawingTest, EnlargedViewIsDrawnAtTheDeviceResolution)
     panel->ShowCharInfo('W');
     ASSERT_TRUE(panel->charView->isVisible());
     const QPixmap &picture = panel->charView->picture();
-    EXPECT_DOUBLE_EQ(picture.devicePixelRatio(), 2.0);
-    EXPECT_EQ(picture.size(), panel->charView->size() * 2);
+    EXPECT_DOUBLE_EQ(picture.devicePixelRatio(), scale());
+    EXPECT_EQ(picture.size(), panel->charView->size() * scale());
+    if (scale() != 2.0)
+        return;
     const QImage image = picture.toImage();
     const QPalette colours = QApplication::palette();
     const EdgeCount count = edges(image, image.rect().adjusted(2, 2, -2, -2),
@@ -121,24 +169,43 @@ TEST_F(ScaledDrawingTest, EnlargedViewIsDrawnAtTheDeviceResolution)
     EXPECT_GT(count.greys, 0);
 }
 
-TEST_F(ScaledDrawingTest, NoLabelOrButtonTextIsCutOff)
+TEST_F(ScaledDrawingTest, NoTextIsCutOffOnAnyPanel)
 {
-    for (auto *label : panel->findChildren<QLabel *>()) {
-        if (label->text().isEmpty() || !label->pixmap().isNull())
-            continue;
-        SCOPED_TRACE(label->text().toStdString());
-        const int needed = label->fontMetrics().horizontalAdvance(label->text());
-        EXPECT_LE(needed, label->contentsRect().width());
-        EXPECT_LE(label->fontMetrics().height(), label->contentsRect().height() + 2);
+    {
+        SCOPED_TRACE("Glyphlet");
+        expectNoTextCutOff(panel);
     }
-    EXPECT_LE(panel->cmdFont->fontMetrics().horizontalAdvance(panel->cmdFont->text()) + 4, panel->cmdFont->width());
+    {
+        SCOPED_TRACE("Sumlet");
+        SumletTool sumlet;
+        Extras sumletExtras(sumlet);
+        sumletExtras.load();
+        std::unique_ptr<QueryForm> sumletPanel(sumlet.createPanel(sumletExtras));
+        sumletExtras.setPanel(sumletPanel.get());
+        sumletExtras.ShowQueryForm();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(sumletPanel.get()));
+        expectNoTextCutOff(sumletPanel.get());
+        sumletPanel->hide();
+    }
+    {
+        SCOPED_TRACE("Datelet");
+        DateletTool datelet;
+        Extras dateletExtras(datelet);
+        dateletExtras.load();
+        std::unique_ptr<QueryForm> dateletPanel(datelet.createPanel(dateletExtras));
+        dateletExtras.setPanel(dateletPanel.get());
+        dateletExtras.ShowQueryForm();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dateletPanel.get()));
+        expectNoTextCutOff(dateletPanel.get());
+        dateletPanel->hide();
+    }
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_SCALE_FACTOR", "2");
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(scale()));
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     ::testing::InitGoogleTest(&argc, argv);
