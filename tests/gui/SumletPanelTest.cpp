@@ -1,6 +1,7 @@
 #include "AboutBox.h"
 #include "CalculatorPanel.h"
 #include "Extras.h"
+#include "FocusRing.h"
 #include "MainMenu.h"
 #include "SumletTool.h"
 #include "ToolWindows.h"
@@ -314,6 +315,23 @@ TEST_F(SumletPanelTest, DragByTheTitleFollowsThePointer)
         EXPECT_FALSE(extras->menu().isVisible());
         extras->menu().hide();
     }
+}
+
+TEST_F(SumletPanelTest, RightPressOnTheDropDownArrowOpensNoPanelMenuAndTheSumBoxIsRinged)
+{
+    start();
+    showPanel();
+    EXPECT_EQ(panel->focusRing()->target(), panel->cmbInput);
+    const QPoint arrow(panel->cmbInput->width() - 6, panel->cmbInput->height() / 2);
+    QTest::mousePress(panel->cmbInput, Qt::RightButton, Qt::NoModifier, arrow);
+    EXPECT_FALSE(extras->menu().isVisible());
+    QTest::mouseRelease(panel->cmbInput, Qt::RightButton, Qt::NoModifier, arrow);
+    if (QWidget *popup = QApplication::activePopupWidget())
+        popup->close();
+    // On the instructions it is the panel's menu.
+    QTest::mousePress(panel->lblInstructions, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_TRUE(extras->menu().isVisible());
+    extras->menu().hide();
 }
 
 TEST_F(SumletPanelTest, SideEdgesResizeTheWidth)
