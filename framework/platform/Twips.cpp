@@ -40,7 +40,6 @@ ScreenMetrics ScreenMetrics::of(const QScreen *screen)
             metrics.twipsPerPixelY = 1440.0 / screen->logicalDotsPerInchY();
         metrics.originPixels = screen->geometry().topLeft();
         metrics.sizePixels = screen->geometry().size();
-        metrics.devicePixelRatio = screen->devicePixelRatio();
     }
     return metrics;
 }
@@ -54,7 +53,8 @@ ScreenMetrics ScreenMetrics::of(const QWidget *window)
 {
     if (!window)
         return current();
-    // A hidden window's screen is where it was last shown: its middle tells better.
+    // The monitor under the window's middle; one that lies off every monitor goes by the
+    // screen the window system gave it.
     const QRect frame = window->window()->frameGeometry();
     if (const QScreen *screen = QGuiApplication::screenAt(frame.center()))
         return of(screen);

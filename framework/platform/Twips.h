@@ -16,8 +16,6 @@ struct ScreenMetrics {
     // second one's origin is not 0, 0.
     QPoint originPixels{0, 0};
     QSize sizePixels{1024, 768};
-    // Device pixels per pixel: 2 on a screen scaled to 200 %.
-    double devicePixelRatio = 1.0;
 
     double widthTwips() const { return sizePixels.width() * twipsPerPixelX; }
     double heightTwips() const { return sizePixels.height() * twipsPerPixelY; }
