@@ -96,6 +96,22 @@ EdgeCount edges(const QImage &image, QRect area, QColor background, QColor ink)
     return count;
 }
 
+// Starts a tool as the program does, opens its panel and checks its texts.
+template <typename ToolType>
+void expectNoTextCutOffOnPanelOf(const char *title)
+{
+    SCOPED_TRACE(title);
+    ToolType tool;
+    Extras extras(tool);
+    extras.load();
+    std::unique_ptr<QueryForm> panel(tool.createPanel(extras));
+    extras.setPanel(panel.get());
+    extras.ShowQueryForm();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+    expectNoTextCutOff(panel.get());
+    panel->hide();
+}
+
 class ScaledDrawingTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -175,30 +191,8 @@ TEST_F(ScaledDrawingTest, NoTextIsCutOffOnAnyPanel)
         SCOPED_TRACE("Glyphlet");
         expectNoTextCutOff(panel);
     }
-    {
-        SCOPED_TRACE("Sumlet");
-        SumletTool sumlet;
-        Extras sumletExtras(sumlet);
-        sumletExtras.load();
-        std::unique_ptr<QueryForm> sumletPanel(sumlet.createPanel(sumletExtras));
-        sumletExtras.setPanel(sumletPanel.get());
-        sumletExtras.ShowQueryForm();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(sumletPanel.get()));
-        expectNoTextCutOff(sumletPanel.get());
-        sumletPanel->hide();
-    }
-    {
-        SCOPED_TRACE("Datelet");
-        DateletTool datelet;
-        Extras dateletExtras(datelet);
-        dateletExtras.load();
-        std::unique_ptr<QueryForm> dateletPanel(datelet.createPanel(dateletExtras));
-        dateletExtras.setPanel(dateletPanel.get());
-        dateletExtras.ShowQueryForm();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(dateletPanel.get()));
-        expectNoTextCutOff(dateletPanel.get());
-        dateletPanel->hide();
-    }
+    expectNoTextCutOffOnPanelOf<SumletTool>("Sumlet");
+    expectNoTextCutOffOnPanelOf<DateletTool>("Datelet");
 }
 
 } // namespace
