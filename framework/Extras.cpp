@@ -90,10 +90,13 @@ void Extras::ShowQueryForm()
 {
     if (!m_panel || m_panel->isVisible())
         return;
-    ScreenMetrics metrics = ScreenMetrics::current();
+    // The monitor the panel opens on is the one under its anchor: the pointer, or in a
+    // Wayland session the host's click or the tray corner.
+    const QPoint anchor = anchorPoint();
+    ScreenMetrics metrics = ScreenMetrics::of(QGuiApplication::screenAt(anchor));
     m_panel->setMetrics(metrics);
     PlacementInput in;
-    in.pointerPixels = anchorPoint();
+    in.pointerPixels = anchor;
     in.twipsPerPixelX = metrics.twipsPerPixelX;
     in.twipsPerPixelY = metrics.twipsPerPixelY;
     in.screenOriginTwips = QPointF(metrics.leftTwips(), metrics.topTwips());
