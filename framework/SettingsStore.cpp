@@ -1,7 +1,10 @@
 #include "SettingsStore.h"
 
 #include "SettingReads.h"
+#include "SettingsFile.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 #include <QSettings>
 #include <QStringList>
@@ -9,15 +12,22 @@
 
 namespace {
 
-// One file per tool, named after its title, in the user's configuration folder.
+// One file per tool, named after its title, in the user's configuration folder: the
+// place Qt gives the native form (so QSettings::setPath moves it), in our own plain INI
+// form. The folder is asked for with a name no file has, so that Qt's own reader never
+// loads the tool's file.
 QSettings openStore(const QString &title)
 {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, title);
+    const QString probe =
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral(".traylets-folder")).fileName();
+    const QString path = QFileInfo(probe).dir().filePath(title + QStringLiteral(".conf"));
+    return QSettings(path, SettingsFile::settingsFormat());
 }
 
+// Names match without regard to case: the file holds them in one spelling.
 QString keyPath(const QString &section, const QString &key)
 {
-    return section + QLatin1Char('/') + key;
+    return SettingsFile::canonicalName(section) + QLatin1Char('/') + SettingsFile::canonicalName(key);
 }
 
 } // namespace
@@ -45,7 +55,7 @@ void SettingsStore::WriteSettings(const QString &section, const QList<QPair<QStr
 void SettingsStore::RemoveSetting(const QString &section, const QString &key) const
 {
     QSettings store = openStore(m_title);
-    store.remove(key.isEmpty() ? section : keyPath(section, key));
+    store.remove(key.isEmpty() ? SettingsFile::canonicalName(section) : keyPath(section, key));
     store.sync();
 }
 
@@ -55,9 +65,6 @@ std::optional<QString> SettingsStore::readRaw(const QString &section, const QStr
     const QVariant value = store.value(keyPath(section, key));
     if (!value.isValid())
         return std::nullopt;
-    // A hand-edited value with unquoted commas comes back as a list; keep its text.
-    if (value.typeId() == QMetaType::QStringList)
-        return value.toStringList().join(QLatin1Char(','));
     if (!value.canConvert<QString>())
         return std::nullopt;
     return value.toString();

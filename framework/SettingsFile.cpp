@@ -1,0 +1,421 @@
+#include "SettingsFile.h"
+
+#include "Windows1252.h"
+
+#include <QIODevice>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QStringList>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace SettingsFile {
+
+namespace {
+
+bool isBlank(QChar ch) { return ch == QLatin1Char(' ') || ch == QLatin1Char('\t'); }
+
+QString trimBlanks(const QString &text)
+{
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && isBlank(text[from]))
+        ++from;
+    while (to > from && isBlank(text[to - 1]))
+        --to;
+    return text.mid(from, to - from);
+}
+
+bool isControl(QChar ch) { return ch.unicode() < 0x20 || ch.unicode() == 0x7f; }
+
+int hexValue(QChar ch)
+{
+    const char16_t u = ch.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'a' && u <= 'f')
+        return u - 'a' + 10;
+    if (u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
+    return -1;
+}
+
+QString decodeText(const QByteArray &bytes)
+{
+    QByteArray body = bytes;
+    if (body.startsWith("\xEF\xBB\xBF"))
+        body.remove(0, 3);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(body);
+    if (utf8.hasError())
+        return Windows1252::decode(body);
+    return text;
+}
+
+// Names and values as Qt's own INI form writes them. A name escapes what is not a
+// letter, digit or one of "-_." as %XX or %UXXXX; a value may be quoted, carries C-style
+// escapes, and a comma outside quotes makes it a list.
+const QRegularExpression &oldEscape()
+{
+    static const QRegularExpression pattern(QStringLiteral("%(U[0-9A-Fa-f]{4}|[0-9A-Fa-f]{2})"));
+    return pattern;
+}
+
+QString unescapeOldName(const QString &name)
+{
+    QString result;
+    for (qsizetype i = 0; i < name.size();) {
+        const QChar ch = name[i];
+        if (ch == QLatin1Char('\\')) {
+            result += QLatin1Char('/');
+            ++i;
+            continue;
+        }
+        if (ch == QLatin1Char('%') && i + 1 < name.size()) {
+            const bool wide = name[i + 1] == QLatin1Char('U');
+            const qsizetype first = wide ? i + 2 : i + 1;
+            const int digits = wide ? 4 : 2;
+            bool ok = first + digits <= name.size();
+            const int code = ok ? name.mid(first, digits).toInt(&ok, 16) : 0;
+            if (ok) {
+                result += QChar(static_cast<char16_t>(code));
+                i = first + digits;
+                continue;
+            }
+        }
+        result += ch;
+        ++i;
+    }
+    return result;
+}
+
+// The value text after "=" in Qt's form; nothing for values that were no text.
+std::optional<QString> decodeOldValue(const QString &text)
+{
+    QStringList list;
+    bool isList = false;
+    bool inQuotes = false;
+    bool quoted = false;
+    QString current;
+    qsizetype chopLimit = 0;
+    qsizetype i = 0;
+    const auto skipBlanks = [&] {
+        while (i < text.size() && isBlank(text[i]))
+            ++i;
+    };
+    const auto chopTrailingBlanks = [&] {
+        while (current.size() > chopLimit && isBlank(current.back()))
+            current.chop(1);
+    };
+    skipBlanks();
+    while (i < text.size()) {
+        const QChar ch = text[i];
+        if (ch == QLatin1Char('\\')) {
+            ++i;
+            if (i >= text.size())
+                break;
+            const QChar e = text[i++];
+            static const char escapes[][2] = {{'a', '\a'}, {'b', '\b'}, {'f', '\f'}, {'n', '\n'},
+                                              {'r', '\r'}, {'t', '\t'}, {'v', '\v'}, {'"', '"'},
+                                              {'?', '?'},  {'\'', '\''}, {'\\', '\\'}};
+            bool simple = false;
+            for (const auto &pair : escapes) {
+                if (e == QLatin1Char(pair[0])) {
+                    current += QLatin1Char(pair[1]);
+                    simple = true;
+                    break;
+                }
+            }
+            if (!simple && e == QLatin1Char('x')) {
+                char16_t value = 0;
+                bool any = false;
+                while (i < text.size() && hexValue(text[i]) >= 0) {
+                    value = static_cast<char16_t>((value << 4) + hexValue(text[i++]));
+                    any = true;
+                }
+                if (any)
+                    current += QChar(value);
+            } else if (!simple && e.unicode() >= '0' && e.unicode() <= '7') {
+                char16_t value = static_cast<char16_t>(e.unicode() - '0');
+                while (i < text.size() && text[i].unicode() >= '0' && text[i].unicode() <= '7')
+                    value = static_cast<char16_t>((value << 3) + (text[i++].unicode() - '0'));
+                current += QChar(value);
+            }
+            chopLimit = current.size();
+        } else if (ch == QLatin1Char('"')) {
+            ++i;
+            quoted = true;
+            inQuotes = !inQuotes;
+            if (!inQuotes)
+                skipBlanks();
+            chopLimit = current.size();
+        } else if (ch == QLatin1Char(',') && !inQuotes) {
+            if (!quoted)
+                chopTrailingBlanks();
+            isList = true;
+            list.append(current);
+            current.clear();
+            chopLimit = 0;
+            quoted = false;
+            ++i;
+            skipBlanks();
+        } else {
+            current += ch;
+            ++i;
+        }
+    }
+    if (!quoted)
+        chopTrailingBlanks();
+    if (isList) {
+        list.append(current);
+        return list.join(QLatin1Char(','));
+    }
+    if (current.startsWith(QLatin1Char('@'))) {
+        if (current.startsWith(QStringLiteral("@@")))
+            return current.mid(1);
+        for (const QLatin1StringView prefix : {QLatin1StringView("@String("), QLatin1StringView("@ByteArray(")}) {
+            if (current.startsWith(prefix) && current.endsWith(QLatin1Char(')')))
+                return current.mid(prefix.size(), current.size() - prefix.size() - 1);
+        }
+        return std::nullopt; // @Invalid(), @Variant(...) and the like hold no text
+    }
+    return current;
+}
+
+struct Line {
+    enum Kind { Section, Key } kind;
+    QString name;
+    QString value;
+};
+
+std::vector<Line> splitLines(const QString &text)
+{
+    std::vector<Line> lines;
+    for (const QString &raw : text.split(QLatin1Char('\n'))) {
+        QString line = raw;
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        const QString trimmed = trimBlanks(line);
+        if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char(';')) || trimmed.startsWith(QLatin1Char('#')))
+            continue;
+        if (trimmed.startsWith(QLatin1Char('['))) {
+            const qsizetype close = trimmed.indexOf(QLatin1Char(']'));
+            lines.push_back({Line::Section, trimBlanks(trimmed.mid(1, close < 0 ? -1 : close - 1)), {}});
+            continue;
+        }
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals < 0)
+            continue;
+        const QString key = trimBlanks(line.left(equals));
+        if (!key.isEmpty())
+            lines.push_back({Line::Key, key, line.mid(equals + 1)});
+    }
+    return lines;
+}
+
+// Compares names so that runs of digits go by their number: "Item 2" before "Item 10".
+bool naturalLess(const QString &a, const QString &b)
+{
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a[i].isDigit() && b[j].isDigit()) {
+            qsizetype ei = i;
+            qsizetype ej = j;
+            while (ei < a.size() && a[ei].isDigit())
+                ++ei;
+            while (ej < b.size() && b[ej].isDigit())
+                ++ej;
+            QString na = a.mid(i, ei - i);
+            QString nb = b.mid(j, ej - j);
+            while (na.size() > 1 && na.front() == QLatin1Char('0'))
+                na.remove(0, 1);
+            while (nb.size() > 1 && nb.front() == QLatin1Char('0'))
+                nb.remove(0, 1);
+            if (na.size() != nb.size())
+                return na.size() < nb.size();
+            if (na != nb)
+                return na < nb;
+            i = ei;
+            j = ej;
+            continue;
+        }
+        const int order = QString::compare(a.mid(i, 1), b.mid(j, 1), Qt::CaseInsensitive);
+        if (order != 0)
+            return order < 0;
+        ++i;
+        ++j;
+    }
+    if ((a.size() - i) != (b.size() - j))
+        return (a.size() - i) < (b.size() - j);
+    return a < b;
+}
+
+bool readFile(QIODevice &device, QSettings::SettingsMap &map)
+{
+    map = parse(device.readAll());
+    return true;
+}
+
+bool writeFile(QIODevice &device, const QSettings::SettingsMap &map)
+{
+    const QByteArray bytes = format(map);
+    return device.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+QString canonicalName(const QString &name)
+{
+    QString result = name.toLower();
+    bool wordStart = true;
+    for (QChar &ch : result) {
+        if (wordStart)
+            ch = ch.toUpper();
+        wordStart = ch == QLatin1Char(' ');
+    }
+    return result;
+}
+
+QString encodeValue(const QString &value)
+{
+    const bool needsQuotes = (!value.isEmpty() && (isBlank(value.front()) || isBlank(value.back()) ||
+                                                   value.front() == QLatin1Char('"'))) ||
+                             std::any_of(value.begin(), value.end(), isControl);
+    if (!needsQuotes)
+        return value;
+    QString result = QStringLiteral("\"");
+    for (QChar ch : value) {
+        switch (ch.unicode()) {
+        case '\\': result += QStringLiteral("\\\\"); break;
+        case '"': result += QStringLiteral("\\\""); break;
+        case '\n': result += QStringLiteral("\\n"); break;
+        case '\r': result += QStringLiteral("\\r"); break;
+        case '\t': result += QStringLiteral("\\t"); break;
+        default:
+            if (isControl(ch))
+                result += QStringLiteral("\\x%1").arg(ch.unicode(), 2, 16, QLatin1Char('0'));
+            else
+                result += ch;
+        }
+    }
+    result += QLatin1Char('"');
+    return result;
+}
+
+QString decodeValue(const QString &text)
+{
+    const QString trimmed = trimBlanks(text);
+    if (!trimmed.startsWith(QLatin1Char('"')))
+        return trimmed;
+    // A quoted value; one that does not close, or goes on after its closing quote, is
+    // taken as it stands.
+    QString result;
+    for (qsizetype i = 1; i < trimmed.size(); ++i) {
+        const QChar ch = trimmed[i];
+        if (ch == QLatin1Char('"'))
+            return i == trimmed.size() - 1 ? result : trimmed;
+        if (ch != QLatin1Char('\\') || i + 1 >= trimmed.size()) {
+            result += ch;
+            continue;
+        }
+        const QChar e = trimmed[++i];
+        switch (e.unicode()) {
+        case 'n': result += QLatin1Char('\n'); break;
+        case 'r': result += QLatin1Char('\r'); break;
+        case 't': result += QLatin1Char('\t'); break;
+        case '"':
+        case '\\': result += e; break;
+        case 'x':
+            if (i + 2 < trimmed.size() && hexValue(trimmed[i + 1]) >= 0 && hexValue(trimmed[i + 2]) >= 0) {
+                result += QChar(static_cast<char16_t>(hexValue(trimmed[i + 1]) * 16 + hexValue(trimmed[i + 2])));
+                i += 2;
+                break;
+            }
+            [[fallthrough]];
+        default:
+            // Not an escape of ours: the backslash stays, as a person typing a path meant.
+            result += QLatin1Char('\\');
+            result += e;
+        }
+    }
+    return trimmed;
+}
+
+QSettings::SettingsMap parse(const QByteArray &bytes)
+{
+    const std::vector<Line> lines = splitLines(decodeText(bytes));
+    // Qt's own form escapes the spaces of our names, so one escaped name marks the file.
+    const bool oldForm = std::any_of(lines.begin(), lines.end(), [](const Line &line) {
+        return line.name.contains(oldEscape()) || line.name == QStringLiteral("%General");
+    });
+    QSettings::SettingsMap map;
+    QString section;
+    for (const Line &line : lines) {
+        QString name = line.name;
+        // Qt writes a section named General as "[%General]": its bare "[General]" holds
+        // the keys outside any section, which the tools never wrote; both are General.
+        if (oldForm)
+            name = name == QStringLiteral("%General") ? QStringLiteral("General") : unescapeOldName(name);
+        name = canonicalName(name);
+        if (line.kind == Line::Section) {
+            section = name;
+            continue;
+        }
+        const QString path = section.isEmpty() ? name : section + QLatin1Char('/') + name;
+        if (map.contains(path))
+            continue;
+        if (oldForm) {
+            if (const std::optional<QString> value = decodeOldValue(line.value))
+                map.insert(path, *value);
+        } else {
+            map.insert(path, decodeValue(line.value));
+        }
+    }
+    return map;
+}
+
+QByteArray format(const QSettings::SettingsMap &map)
+{
+    struct Entry {
+        QString section;
+        QString key;
+        QString value;
+    };
+    std::vector<Entry> entries;
+    for (auto it = map.cbegin(); it != map.cend(); ++it) {
+        const qsizetype slash = it.key().lastIndexOf(QLatin1Char('/'));
+        entries.push_back({slash < 0 ? QString() : it.key().left(slash), it.key().mid(slash + 1), it.value().toString()});
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
+        if (a.section != b.section)
+            return a.section.isEmpty() || (!b.section.isEmpty() && naturalLess(a.section, b.section));
+        return naturalLess(a.key, b.key);
+    });
+    QString text;
+    bool first = true;
+    QString section;
+    for (const Entry &entry : entries) {
+        if (first || entry.section != section) {
+            if (!entry.section.isEmpty()) {
+                if (!first)
+                    text += QLatin1Char('\n');
+                text += QLatin1Char('[') + entry.section + QStringLiteral("]\n");
+            }
+            section = entry.section;
+            first = false;
+        }
+        text += entry.key + QLatin1Char('=') + encodeValue(entry.value) + QLatin1Char('\n');
+    }
+    return text.toUtf8();
+}
+
+QSettings::Format settingsFormat()
+{
+    static const QSettings::Format format = QSettings::registerFormat(QStringLiteral("conf"), &readFile, &writeFile);
+    return format;
+}
+
+} // namespace SettingsFile
