@@ -1,13 +1,11 @@
 """Helpers for driving real programs on the private virtual desktop that
 scripts/with-desktop.sh provides: tray icons, windows, keys, clicks, clipboard."""
 
-import configparser
 import os
 import re
 import subprocess
 import time
 import unittest
-import urllib.parse
 
 BIN = os.environ.get("TRAYLETS_BIN", os.path.join(os.path.dirname(__file__), "..", "..", "build", "bin"))
 TEST_BIN = os.environ.get("TRAYLETS_TEST_BIN", os.path.join(os.path.dirname(__file__), "..", "..", "build", "tests", "bin"))
@@ -162,33 +160,58 @@ def settings_path(title):
     return os.path.join(os.environ["XDG_CONFIG_HOME"], f"{title}.conf")
 
 
+def _decode_value(text):
+    """A value as the settings file holds it: as it stands, or in double quotes with
+    backslash escapes."""
+    text = text.strip(" \t")
+    if not (len(text) >= 2 and text[0] == text[-1] == '"'):
+        return text
+    out, i, body = [], 0, text[1:-1]
+    escapes = {"n": "\n", "r": "\r", "t": "\t", '"': '"', "\\": "\\"}
+    while i < len(body):
+        if body[i] == "\\" and i + 1 < len(body):
+            e = body[i + 1]
+            if e in escapes:
+                out.append(escapes[e])
+                i += 2
+                continue
+            if e == "x" and re.fullmatch(r"[0-9A-Fa-f]{2}", body[i + 2:i + 4]):
+                out.append(chr(int(body[i + 2:i + 4], 16)))
+                i += 4
+                continue
+        out.append(body[i])
+        i += 1
+    return "".join(out)
+
+
 def settings(title):
-    """The tool's settings file as {section: {key: value}}, names decoded as the store
-    writes them (a space is %20); empty when there is no file."""
-    parser = configparser.RawConfigParser(interpolation=None, strict=False)
-    parser.optionxform = str
-    path = settings_path(title)
-    if os.path.exists(path):
-        parser.read(path, encoding="utf-8")
+    """The tool's settings file as {section: {key: value}}, read as the plain INI file
+    it is; empty when there is no file."""
     result = {}
-    for section in parser.sections():
-        values = {}
-        for key, value in parser.items(section):
-            if len(value) >= 2 and value[0] == value[-1] == '"':
-                value = value[1:-1]
-            values[urllib.parse.unquote(key)] = value
-        # The store writes its "General" section as "%General".
-        name = "General" if section == "%General" else urllib.parse.unquote(section)
-        result[name] = values
+    path = settings_path(title)
+    if not os.path.exists(path):
+        return result
+    section = None
+    with open(path, encoding="utf-8") as f:
+        for line in f.read().split("\n"):
+            stripped = line.strip(" \t\r")
+            if not stripped or stripped[0] in ";#":
+                continue
+            if stripped.startswith("["):
+                section = stripped[1:stripped.index("]")].strip()
+                result.setdefault(section, {})
+            elif "=" in line and section is not None:
+                key, value = line.rstrip("\r").split("=", 1)
+                result[section].setdefault(key.strip(" \t"), _decode_value(value))
     return result
 
 
 def write_settings(title, values):
-    """Writes {section: {key: value}} as the tool's settings file."""
+    """Writes {section: {key: value}} as the tool's settings file, as a person would."""
     lines = []
     for section, keys in values.items():
-        lines.append(f"[{urllib.parse.quote(section)}]")
-        lines.extend(f"{urllib.parse.quote(key)}={value}" for key, value in keys.items())
+        lines.append(f"[{section}]")
+        lines.extend(f"{key}={value}" for key, value in keys.items())
         lines.append("")
     with open(settings_path(title), "w", encoding="utf-8") as f:
         f.write("\n".join(lines))

@@ -57,10 +57,8 @@ def datelet_icon(timeout=15):
 
 
 def general_settings():
-    """The settings file's "General" section, which the store writes as [%General]
-    (a bare [General] would mean keys outside any section)."""
-    values = desktop.settings("Datelet")
-    return values.get("%General", values.get("General", {}))
+    """The keys of the settings file's [General] section."""
+    return desktop.settings("Datelet").get("General", {})
 
 
 class PanelPicture:

@@ -32,10 +32,8 @@ def wait_for_panel():
 
 
 def general_settings():
-    """The keys of the settings file's "General" section, which the settings store writes
-    as [%General] because a bare [General] means keys outside any section."""
-    values = desktop.settings("Glyphlet")
-    return values.get("%General", values.get("General", {}))
+    """The keys of the settings file's [General] section."""
+    return desktop.settings("Glyphlet").get("General", {})
 
 
 def cell_point(panel, code, scroll):

@@ -26,7 +26,7 @@ def write_hot_key(used="True", code=75, shift=3):
     """The settings file as the program's settings store writes it."""
     path = os.path.join(os.environ["XDG_CONFIG_HOME"], f"{TOOL}.conf")
     with open(path, "w", encoding="utf-8") as f:
-        f.write(f"[Hot%20Key]\nCode={code}\nShift={shift}\nUsed={used}\n")
+        f.write(f"[Hot Key]\nCode={code}\nShift={shift}\nUsed={used}\n")
 
 
 def windows(size=None, exclude=None):

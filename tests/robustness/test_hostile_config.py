@@ -53,7 +53,7 @@ class HostileConfigTest(desktop.DesktopTestCase):
         folder = self.config_folder(f"read-only-{title}")
         path = os.path.join(folder, f"{title}.conf")
         with open(path, "w") as f:
-            f.write("[Sum List]\nItem%201=1+1\nItem%202=2\n\n[General]\nFirst%20Day%20Of%20Week=3\n")
+            f.write("[Sum List]\nItem 1=1+1\nItem 2=2\n\n[General]\nFirst Day Of Week=3\n")
         with open(path, "rb") as f:
             before = f.read()
         prefix, undo = make_read_only(folder)
@@ -74,7 +74,7 @@ class HostileConfigTest(desktop.DesktopTestCase):
             # The damaged file does not stop Sumlet from keeping the sum it worked out.
             if title == "Sumlet":
                 with open(os.path.join(folder, "Sumlet.conf"), "rb") as f:
-                    self.assertIn(b"[Sum%20List]\nItem%201=6*7\nItem%202=42\n", f.read())
+                    self.assertIn(b"[Sum List]\nItem 1=6*7\nItem 2=42\n", f.read())
         return folder, [], sum_kept
 
     def file_is_a_folder(self, title):
