@@ -20,6 +20,8 @@ namespace {
 // The dialog's size in twips.
 constexpr double dialogWidth = 4455;
 constexpr double dialogHeight = 4185;
+// What the note under the key frame adds to the dialog's height.
+constexpr double noteHeight = 615;
 } // namespace
 
 HotKeyDlg::HotKeyDlg(HotKeyModule &module, QWidget *parent)
@@ -71,6 +73,14 @@ HotKeyDlg::HotKeyDlg(HotKeyModule &module, QWidget *parent)
         place(chkModifier[i], 2280, 360 + 360 * i, 1695, 255);
     }
 
+    lblNote = new QLabel(this);
+    lblNote->setObjectName(QStringLiteral("lblNote"));
+    lblNote->setTextFormat(Qt::PlainText);
+    lblNote->setWordWrap(true);
+    lblNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    place(lblNote, 120, 3600, 4215, noteHeight);
+    lblNote->hide();
+
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);
@@ -88,6 +98,12 @@ HotKeyDlg::HotKeyDlg(HotKeyModule &module, QWidget *parent)
     connect(chkUseHotKey, &QCheckBox::clicked, this, [this] { m_module.EnableKeyControls(*this); });
 
     load();
+
+    connect(chkUseHotKey, &QCheckBox::toggled, this, &HotKeyDlg::showServerKeyNote);
+    connect(lstKeys, &QListWidget::currentRowChanged, this, &HotKeyDlg::showServerKeyNote);
+    for (QCheckBox *box : chkModifier)
+        connect(box, &QCheckBox::toggled, this, &HotKeyDlg::showServerKeyNote);
+    showServerKeyNote();
 
     centreOnScreen();
     ToolWindows::add(this);
@@ -145,6 +161,26 @@ void HotKeyDlg::load()
         chkUseHotKey->setEnabled(false);
         m_module.EnableKeyControls(*this);
     }
+}
+
+void HotKeyDlg::showServerKeyNote()
+{
+    const int row = lstKeys->currentRow();
+    int modifiers = 0;
+    for (int i = 0; i < 4; ++i)
+        modifiers |= chkModifier[i]->isChecked() ? 1 << i : 0;
+    const QString note = chkUseHotKey->isChecked() && row >= 0 && row < m_module.KeyListCodes.size()
+                             ? ServerKeyNote(m_module.KeyListCodes[row], modifiers, m_module.extras().title())
+                             : QString();
+    if (note.isEmpty() == lblNote->isHidden() && note == lblNote->text())
+        return;
+    lblNote->setText(note);
+    lblNote->setVisible(!note.isEmpty());
+    // The buttons move down below the note, and back.
+    const double shift = note.isEmpty() ? 0 : noteHeight + 120;
+    place(cmdOK, 960, 3720 + shift, 1215, 375);
+    place(cmdCancel, 2280, 3720 + shift, 1215, 375);
+    setFixedSize(m_metrics.toPixelsX(dialogWidth), m_metrics.toPixelsY(dialogHeight + shift));
 }
 
 void HotKeyDlg::cmdOKClick()

@@ -28,6 +28,9 @@ public:
     QListWidget *lstKeys;
     // Member i stands for the modifier flag 2 to the power i: Alt, Control, Shift, Windows.
     std::array<QCheckBox *, 4> chkModifier{};
+    // Shown under the key frame, the dialog growing to hold it, while the chosen
+    // combination is one the X server usually keeps for itself.
+    QLabel *lblNote;
     QPushButton *cmdOK;
     QPushButton *cmdCancel;
 
@@ -42,6 +45,7 @@ private:
     void place(QWidget *control, double left, double top, double width, double height) const;
     void load();
     void cmdOKClick();
+    void showServerKeyNote();
 
     HotKeyModule &m_module;
     ScreenMetrics m_metrics;

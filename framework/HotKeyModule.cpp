@@ -101,6 +101,18 @@ int HotKeyListSelection(const QList<int> &codes, int hotKeyCode)
     return -1;
 }
 
+QString ServerKeyNote(int code, int modifiers, const QString &title)
+{
+    // With Shift as well the keys are ordinary again.
+    const int held = modifiers & (HotKeyModifier::Alt | HotKeyModifier::Control | HotKeyModifier::Shift);
+    const bool serverKey = (code >= 112 && code <= 123) || code == 8;
+    if (!serverKey || held != (HotKeyModifier::Alt | HotKeyModifier::Control))
+        return QString();
+    return QStringLiteral("Note: on most desktops the X server keeps Ctrl+Alt+F1 to F12 and Ctrl+Alt+Backspace "
+                          "for itself, so this key may never reach ") +
+           title + QStringLiteral(".");
+}
+
 HotKeyModule::HotKeyModule(Extras &extras, std::unique_ptr<GlobalHotKey> platform)
     : m_extras(extras)
     , m_platform(platform ? std::move(platform) : GlobalHotKey::create())

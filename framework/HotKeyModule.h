@@ -56,6 +56,12 @@ QList<int> HotKeyListCodes();
 // Letter A while no code has been set (0); -1 when there is none.
 int HotKeyListSelection(const QList<int> &codes, int hotKeyCode);
 
+// The note the dialog shows under the key for a combination that a desktop's X server
+// usually keeps for itself (Ctrl+Alt+F1 to F12 switch to a text console, Ctrl+Alt+
+// Backspace ends the session): the key can be claimed but never arrives. Empty for every
+// other combination.
+QString ServerKeyNote(int code, int modifiers, const QString &title);
+
 // The tool's system-wide hot key: its settings, the claim on the key through the
 // platform, the window procedure through which the key's message opens the panel, and
 // the set-up dialog.

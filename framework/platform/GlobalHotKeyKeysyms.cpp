@@ -2,6 +2,8 @@
 
 #include <X11/keysym.h>
 
+#include <algorithm>
+
 std::uint32_t keysymForKeyCode(int code)
 {
     // Letters are looked up by their unshifted keysym, the one in a key's first column.
@@ -41,4 +43,63 @@ std::uint32_t keysymForKeyCode(int code)
     case 111: return XK_KP_Divide;
     default: return 0;
     }
+}
+
+std::vector<std::uint32_t> keysymsForKeyCode(int code)
+{
+    const std::uint32_t own = keysymForKeyCode(code);
+    if (own == 0)
+        return {};
+    // A letter key may be listed by its capital alone.
+    if (code >= 'A' && code <= 'Z')
+        return {own, XK_A + static_cast<std::uint32_t>(code - 'A')};
+    switch (code) {
+    case 12: return {own, XK_KP_Begin};
+    case 13: return {own, XK_KP_Enter};
+    case 33: return {own, XK_KP_Prior};
+    case 34: return {own, XK_KP_Next};
+    case 35: return {own, XK_KP_End};
+    case 36: return {own, XK_KP_Home};
+    case 37: return {own, XK_KP_Left};
+    case 38: return {own, XK_KP_Up};
+    case 39: return {own, XK_KP_Right};
+    case 40: return {own, XK_KP_Down};
+    case 45: return {own, XK_KP_Insert};
+    case 46: return {own, XK_KP_Delete};
+    default: return {own};
+    }
+}
+
+namespace {
+
+bool isKeypadKeysym(std::uint32_t keysym)
+{
+    return (keysym >= XK_KP_Space && keysym <= XK_KP_Equal) || (keysym >= 0x11000000 && keysym <= 0x1100FFFF);
+}
+
+} // namespace
+
+std::vector<KeySource> keySourcesFor(int code, const std::vector<KeyColumns> &keymap, bool numLockExists)
+{
+    const std::vector<std::uint32_t> wanted = keysymsForKeyCode(code);
+    const auto answers = [&](std::uint32_t keysym) {
+        return keysym != 0 && std::find(wanted.begin(), wanted.end(), keysym) != wanted.end();
+    };
+    std::vector<KeySource> sources;
+    for (const KeyColumns &key : keymap) {
+        const std::uint32_t withNumLock = numLockExists && isKeypadKeysym(key.second) ? key.second : key.first;
+        const bool off = answers(key.first);
+        const bool on = numLockExists && answers(withNumLock);
+        if (!off && !on)
+            continue;
+        const auto same = std::find_if(sources.begin(), sources.end(),
+                                       [&](const KeySource &s) { return s.keycode == key.keycode; });
+        if (same != sources.end()) {
+            same->numLockOff |= off;
+            same->numLockOn |= on;
+        } else {
+            sources.push_back({key.keycode, off, on});
+        }
+    }
+    return sources;
 }

@@ -34,21 +34,20 @@ struct KeyGrab {
     std::uint16_t modifiers;
 };
 
-// The keycodes that carry a keysym in any column of the keyboard mapping.
-std::vector<xcb_keycode_t> keycodesFor(xcb_key_symbols_t *symbols, xcb_keysym_t keysym)
+// The first two keysyms of every key, as the server maps the keyboard now.
+std::vector<KeyColumns> readKeymap(xcb_connection_t *connection, xcb_key_symbols_t *symbols)
 {
-    std::vector<xcb_keycode_t> result;
-    if (!symbols || keysym == 0)
-        return result;
-    xcb_keycode_t *codes = xcb_key_symbols_get_keycode(symbols, keysym);
-    if (!codes)
-        return result;
-    for (xcb_keycode_t *code = codes; *code != XCB_NO_SYMBOL; ++code) {
-        if (std::find(result.begin(), result.end(), *code) == result.end())
-            result.push_back(*code);
+    std::vector<KeyColumns> keymap;
+    if (!symbols)
+        return keymap;
+    const xcb_setup_t *setup = xcb_get_setup(connection);
+    for (int keycode = setup->min_keycode; keycode <= setup->max_keycode; ++keycode) {
+        const auto code = static_cast<xcb_keycode_t>(keycode);
+        const xcb_keysym_t first = xcb_key_symbols_get_keysym(symbols, code, 0);
+        if (first != XCB_NO_SYMBOL)
+            keymap.push_back({code, first, xcb_key_symbols_get_keysym(symbols, code, 1)});
     }
-    std::free(codes);
-    return result;
+    return keymap;
 }
 
 ModifierMasks readModifierMasks(xcb_connection_t *connection, xcb_key_symbols_t *symbols)
@@ -153,7 +152,9 @@ public:
             return false;
         m_code = code;
         m_modifiers = modifiers;
-        if (!grabAll())
+        // A key or modifier the keyboard cannot produce could be "held" only in name: it
+        // would never fire, so it is refused like a key another program holds.
+        if (!grabAll() || m_grabs.empty())
             return false;
         m_registered = true;
         return true;
@@ -214,19 +215,14 @@ public:
     }
 
 private:
-    std::uint16_t lockMasks() const
-    {
-        return static_cast<std::uint16_t>(XCB_MOD_MASK_LOCK | m_masks.numLock | m_masks.scrollLock);
-    }
-
+    // Exactly the presses the grabs were made for: a key our own window gets without a
+    // grab (keypad Delete while the key is Point) is no hot key.
     bool matches(const xcb_key_press_event_t &press) const
     {
-        if (std::find(m_keycodes.begin(), m_keycodes.end(), press.detail) == m_keycodes.end())
-            return false;
-        if (std::find(m_roots.begin(), m_roots.end(), press.root) == m_roots.end())
-            return false;
-        const std::uint16_t held = press.state & 0xff & static_cast<std::uint16_t>(~lockMasks());
-        return held == m_wantedMask;
+        const std::uint16_t state = press.state & 0xff;
+        return std::any_of(m_grabs.begin(), m_grabs.end(), [&](const KeyGrab &grab) {
+            return grab.root == press.event && grab.keycode == press.detail && grab.modifiers == state;
+        });
     }
 
     // The grabs that hold the combination as the keyboard is mapped now. A key or
@@ -235,10 +231,11 @@ private:
     std::vector<KeyGrab> wantedGrabs()
     {
         m_masks = readModifierMasks(m_connection, m_symbols);
-        m_keycodes = keycodesFor(m_symbols, keysymForKeyCode(m_code));
+        const std::vector<KeySource> sources =
+            keySourcesFor(m_code, readKeymap(m_connection, m_symbols), m_masks.numLock != 0);
 
         std::uint16_t wanted = 0;
-        bool pressable = !m_keycodes.empty();
+        bool pressable = !sources.empty();
         const auto need = [&](int flag, std::uint16_t mask) {
             if (!(m_modifiers & flag))
                 return;
@@ -250,14 +247,12 @@ private:
         need(HotKeyModifier::Control, XCB_MOD_MASK_CONTROL);
         need(HotKeyModifier::Shift, XCB_MOD_MASK_SHIFT);
         need(HotKeyModifier::Windows, m_masks.super);
-        m_wantedMask = wanted;
-        if (!pressable) {
-            m_keycodes.clear();
+        if (!pressable)
             return {};
-        }
 
         // The combination must fire whatever lock keys are on: grab it under every mix
-        // of the lock modifiers that are not part of the combination itself.
+        // of the lock modifiers that are not part of the combination itself. Num Lock is
+        // the exception where it decides what a keypad key produces.
         std::vector<std::uint16_t> locks;
         for (std::uint16_t lock : {std::uint16_t(XCB_MOD_MASK_LOCK), m_masks.numLock, m_masks.scrollLock}) {
             lock &= static_cast<std::uint16_t>(~wanted);
@@ -272,9 +267,12 @@ private:
         }
         std::vector<KeyGrab> grabs;
         for (xcb_window_t root : m_roots) {
-            for (xcb_keycode_t keycode : m_keycodes) {
-                for (std::uint16_t mix : mixes)
-                    grabs.push_back({root, keycode, static_cast<std::uint16_t>(wanted | mix)});
+            for (const KeySource &source : sources) {
+                for (std::uint16_t mix : mixes) {
+                    const bool numLockOn = m_masks.numLock && (mix & m_masks.numLock) == m_masks.numLock;
+                    if (numLockOn ? source.numLockOn : source.numLockOff)
+                        grabs.push_back({root, source.keycode, static_cast<std::uint16_t>(wanted | mix)});
+                }
             }
         }
         return grabs;
@@ -322,7 +320,6 @@ private:
         xcb_flush(m_connection);
         if (refused) {
             ungrabAll();
-            m_keycodes.clear();
             return false;
         }
         return true;
@@ -355,8 +352,6 @@ private:
     int m_code = 0;
     int m_modifiers = 0;
     ModifierMasks m_masks;
-    std::uint16_t m_wantedMask = 0;
-    std::vector<xcb_keycode_t> m_keycodes;
     std::vector<KeyGrab> m_grabs;
 };
 

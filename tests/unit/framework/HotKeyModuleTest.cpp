@@ -25,7 +25,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 QT_BEGIN_NAMESPACE
@@ -74,7 +76,46 @@ private:
     xcb_keycode_t m_keycode = 0;
 };
 
-constexpr std::uint16_t altMask = XCB_MOD_MASK_1; // where the virtual desktop maps Alt
+constexpr std::uint16_t altMask = XCB_MOD_MASK_1;     // where the virtual desktop maps Alt
+constexpr std::uint16_t numLockMask = XCB_MOD_MASK_2; // and Num Lock
+
+// The server's modifier map with one modifier emptied, as `xmodmap -e 'clear mod4'`
+// does; the map is put back afterwards.
+class ClearedModifier {
+public:
+    explicit ClearedModifier(int modifier)
+        : m_connection(xcb_connect(nullptr, nullptr))
+    {
+        xcb_get_modifier_mapping_reply_t *reply =
+            xcb_get_modifier_mapping_reply(m_connection, xcb_get_modifier_mapping(m_connection), nullptr);
+        m_perModifier = reply->keycodes_per_modifier;
+        const xcb_keycode_t *codes = xcb_get_modifier_mapping_keycodes(reply);
+        m_saved.assign(codes, codes + 8 * m_perModifier);
+        std::free(reply);
+        std::vector<xcb_keycode_t> cleared = m_saved;
+        std::fill_n(cleared.begin() + modifier * m_perModifier, m_perModifier, 0);
+        set(cleared);
+    }
+    ~ClearedModifier()
+    {
+        set(m_saved);
+        xcb_disconnect(m_connection);
+    }
+
+private:
+    void set(const std::vector<xcb_keycode_t> &codes)
+    {
+        std::free(xcb_set_modifier_mapping_reply(
+            m_connection, xcb_set_modifier_mapping(m_connection, static_cast<std::uint8_t>(m_perModifier), codes.data()),
+            nullptr));
+        // Qt and the module learn of the change from the server's notice.
+        QTest::qWait(200);
+    }
+
+    xcb_connection_t *m_connection;
+    int m_perModifier = 0;
+    std::vector<xcb_keycode_t> m_saved;
+};
 
 class HotKeyModuleTest : public ::testing::Test {
 protected:
@@ -219,6 +260,107 @@ TEST_F(HotKeyModuleTest, RefusedKeyIsReportedAndStoredAsUnused)
     EXPECT_EQ(setting("Code"), "122");
     EXPECT_EQ(setting("Shift"), "4");
     EXPECT_TRUE(ForeignGrab::canGrab(XK_F10, XCB_MOD_MASK_SHIFT));
+}
+
+// A key the keyboard has no key for, or a modifier it has no bit for, could never be
+// pressed: it is refused like a key another program holds.
+TEST_F(HotKeyModuleTest, UnpressableKeyIsReportedAndStoredAsUnused)
+{
+    struct Row {
+        const char *name;
+        int code;
+        int modifiers;
+        bool clearMod4;
+    };
+    const Row rows[] = {
+        {"Execute, which the keymap lacks", 43, 0, false},
+        {"F16, which the keymap lacks", 127, 2, false},
+        {"Windows key without a modifier bit", 'W', 8 | 2, true},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        messages.clear();
+        std::unique_ptr<ClearedModifier> cleared = row.clearMod4 ? std::make_unique<ClearedModifier>(6) : nullptr;
+        writeSettings("True", QString::number(row.code), QString::number(row.modifiers));
+        HotKeyModule module(extras);
+        module.SetUpHotKey();
+        EXPECT_FALSE(module.HotKeyActive);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text, "Sorry, the hot key for Testlet could not be set up.");
+        EXPECT_EQ(messages[0].icon, MessageIcon::Error);
+
+        module.ApplyHotKeyChoice(true, rowOf(module, row.code), row.modifiers & 1, row.modifiers & 2, row.modifiers & 4,
+                                 row.modifiers & 8);
+        EXPECT_FALSE(module.HotKeyActive);
+        EXPECT_EQ(messages.size(), 2u);
+        EXPECT_EQ(setting("Used"), "False");
+        EXPECT_EQ(setting("Code"), QString::number(row.code));
+    }
+}
+
+// Each named key is held on exactly the keys that produce it: the keypad's Home (keypad
+// 7) with Num Lock off, its Delete key only as Point with Num Lock on.
+TEST_F(HotKeyModuleTest, KeypadKeysAreHeldInTheNumLockStateThatMakesThem)
+{
+    struct Row {
+        const char *name;
+        int code;
+        xcb_keysym_t keypadKey;
+        bool heldWithoutNumLock;
+        bool heldWithNumLock;
+    };
+    const Row rows[] = {
+        {"Point", 110, XK_KP_Delete, false, true},
+        {"Delete", 46, XK_KP_Delete, true, false},
+        {"Home", 36, XK_KP_Home, true, false},
+        {"Down Arrow", 40, XK_KP_Down, true, false},
+        {"Insert", 45, XK_KP_Insert, true, false},
+        {"Return", 13, XK_KP_Enter, true, true},
+        {"Clear", 12, XK_KP_Begin, true, false},
+        {"Number 7 is not keypad 7", '7', XK_KP_Home, false, false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        writeSettings("True", QString::number(row.code), "2");
+        HotKeyModule module(extras);
+        module.SetUpHotKey();
+        ASSERT_TRUE(module.HotKeyActive);
+        EXPECT_EQ(!ForeignGrab::canGrab(row.keypadKey, XCB_MOD_MASK_CONTROL), row.heldWithoutNumLock);
+        EXPECT_EQ(!ForeignGrab::canGrab(row.keypadKey, XCB_MOD_MASK_CONTROL | numLockMask), row.heldWithNumLock);
+        EXPECT_EQ(!ForeignGrab::canGrab(row.keypadKey, XCB_MOD_MASK_CONTROL | numLockMask | XCB_MOD_MASK_LOCK),
+                  row.heldWithNumLock);
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
+// Ctrl+Alt+F1 to F12 and Ctrl+Alt+Backspace: a note under the key says the X server
+// may keep them; it goes again with Shift added or another key chosen.
+TEST_F(HotKeyModuleTest, DialogNotesKeysTheServerKeeps)
+{
+    HotKeyModule module(extras);
+    HotKeyDlg dialog(module);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const int plainHeight = dialog.height();
+    const QPoint box(6, dialog.chkUseHotKey->height() / 2);
+    QTest::mouseClick(dialog.chkUseHotKey, Qt::LeftButton, {}, box);
+    dialog.lstKeys->setCurrentRow(rowOf(module, 112));
+    QTest::mouseClick(dialog.chkModifier[0], Qt::LeftButton, {}, box);
+    EXPECT_TRUE(dialog.lblNote->isHidden());
+    QTest::mouseClick(dialog.chkModifier[1], Qt::LeftButton, {}, box);
+    EXPECT_TRUE(dialog.lblNote->isVisible());
+    EXPECT_EQ(dialog.lblNote->text(), "Note: on most desktops the X server keeps Ctrl+Alt+F1 to F12 and "
+                                      "Ctrl+Alt+Backspace for itself, so this key may never reach Testlet.");
+    EXPECT_GT(dialog.height(), plainHeight);
+    EXPECT_LE(dialog.lblNote->geometry().bottom(), dialog.cmdOK->geometry().top());
+    dialog.lstKeys->setCurrentRow(rowOf(module, 8)); // Backspace
+    EXPECT_TRUE(dialog.lblNote->isVisible());
+    QTest::mouseClick(dialog.chkModifier[2], Qt::LeftButton, {}, box);
+    EXPECT_TRUE(dialog.lblNote->isHidden());
+    EXPECT_EQ(dialog.height(), plainHeight);
+    QTest::mouseClick(dialog.chkModifier[2], Qt::LeftButton, {}, box);
+    dialog.lstKeys->setCurrentRow(rowOf(module, 124)); // F13
+    EXPECT_TRUE(dialog.lblNote->isHidden());
 }
 
 TEST_F(HotKeyModuleTest, WindowProcedureOpensThePanelAndPassesEveryMessageOn)
