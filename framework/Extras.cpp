@@ -145,10 +145,12 @@ QPoint Extras::anchorPoint() const
 
 void Extras::OpenWebSite()
 {
-    if (openInBrowser(webSiteAddress()))
-        return;
-    message(MessageIcon::Warning, QStringLiteral("Sorry, your web browser could not be loaded."), MessageButtons::Ok,
-            QStringLiteral("Visit ") + title() + QStringLiteral(" web site"));
+    // The launcher answers later: a browser that cannot be started is reported whenever
+    // it says so.
+    openInBrowser(webSiteAddress(), this, [this] {
+        message(MessageIcon::Warning, QStringLiteral("Sorry, your web browser could not be loaded."), MessageButtons::Ok,
+                QStringLiteral("Visit ") + title() + QStringLiteral(" web site"));
+    });
 }
 
 void Extras::Close()

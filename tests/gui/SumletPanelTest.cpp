@@ -12,10 +12,12 @@
 #include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
+#include <QFile>
 #include <QMessageBox>
-#include <QTimer>
+#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -421,6 +423,40 @@ TEST_F(SumletPanelTest, WebCommandWithoutABrowserSaysSo)
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", "/nonexistent"); // no browser launcher can be found
     extras->OpenWebSite();
+    qputenv("PATH", path);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "Sorry, your web browser could not be loaded.");
+    EXPECT_EQ(messages[0].caption, "Visit Sumlet web site");
+    EXPECT_EQ(messages[0].icon, MessageIcon::Warning);
+}
+
+// A launcher that is there but fails, as xdg-open does on a machine with no browser set
+// up, is reported too; one that succeeds is not.
+TEST_F(SumletPanelTest, WebCommandReportsALauncherThatFails)
+{
+    start();
+    QTemporaryDir bin;
+    ASSERT_TRUE(bin.isValid());
+    const auto launcher = [&](const QByteArray &script) {
+        QFile file(bin.filePath("xdg-open"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("#!/bin/sh\n" + script);
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    };
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin.path()) + ":" + path);
+    const auto launchersDone = [&] { return extras->findChildren<QProcess *>().isEmpty(); };
+
+    launcher("echo \"$1\" > \"$(dirname \"$0\")/opened\"\nexit 0\n");
+    extras->OpenWebSite();
+    QTRY_VERIFY(launchersDone());
+    EXPECT_TRUE(QFile::exists(bin.filePath("opened")));
+    EXPECT_TRUE(messages.empty());
+
+    launcher("exit 3\n");
+    extras->OpenWebSite();
+    QTRY_VERIFY(launchersDone());
     qputenv("PATH", path);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, "Sorry, your web browser could not be loaded.");
