@@ -16,7 +16,7 @@ std::optional<QString> LoadHelpText(const QString &folder, const QString &title)
     const QByteArray bytes = file.read(32768);
     if (bytes.size() >= 32768)
         return std::nullopt; // it grew while we read it
-    QString text = Windows1252::decode(bytes);
+    QString text = Windows1252::decodeUtf8OrCodePage(bytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text = trimSpaces(text);
     if (text.isEmpty())

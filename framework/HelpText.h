@@ -5,7 +5,8 @@
 #include <optional>
 
 // The tool's help text: the file named after the tool beside the program, read whole
-// when it is shorter than 32768 bytes, decoded as Windows-1252 and trimmed of spaces
+// when it is shorter than 32768 bytes, decoded as UTF-8 when it
+// is valid UTF-8 and as Windows-1252 otherwise, and trimmed of spaces
 // (only spaces: line breaks stay). Nothing when the file is missing, unreadable, too
 // long or holds only spaces.
 std::optional<QString> LoadHelpText(const QString &folder, const QString &title);

@@ -4,7 +4,6 @@
 
 #include <QIODevice>
 #include <QRegularExpression>
-#include <QStringDecoder>
 #include <QStringList>
 
 #include <algorithm>
@@ -40,18 +39,6 @@ int hexValue(QChar ch)
     if (u >= 'A' && u <= 'F')
         return u - 'A' + 10;
     return -1;
-}
-
-QString decodeText(const QByteArray &bytes)
-{
-    QByteArray body = bytes;
-    if (body.startsWith("\xEF\xBB\xBF"))
-        body.remove(0, 3);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8(body);
-    if (utf8.hasError())
-        return Windows1252::decode(body);
-    return text;
 }
 
 // Names and values as Qt's own INI form writes them. A name escapes what is not a
@@ -346,7 +333,7 @@ QString decodeValue(const QString &text)
 
 QSettings::SettingsMap parse(const QByteArray &bytes)
 {
-    const std::vector<Line> lines = splitLines(decodeText(bytes));
+    const std::vector<Line> lines = splitLines(Windows1252::decodeUtf8OrCodePage(bytes));
     // Qt's own form escapes the spaces of our names, so one escaped name marks the file.
     const bool oldForm = std::any_of(lines.begin(), lines.end(), [](const Line &line) {
         return line.name.contains(oldEscape()) || line.name == QStringLiteral("%General");

@@ -1,5 +1,7 @@
 #include "Windows1252.h"
 
+#include <QStringDecoder>
+
 #include <array>
 
 namespace Windows1252 {
@@ -42,6 +44,16 @@ QString decode(const QByteArray &bytes)
     for (char byte : bytes)
         text.append(toChar(static_cast<unsigned char>(byte)));
     return text;
+}
+
+QString decodeUtf8OrCodePage(const QByteArray &bytes)
+{
+    QByteArray body = bytes;
+    if (body.startsWith("\xEF\xBB\xBF"))
+        body.remove(0, 3);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8(body);
+    return utf8.hasError() ? decode(bytes) : text;
 }
 
 } // namespace Windows1252

@@ -16,4 +16,9 @@ QChar toChar(unsigned char code);
 std::optional<unsigned char> fromChar(QChar ch);
 QString decode(const QByteArray &bytes);
 
+// The text of a file written either on this system or on the one the code page comes
+// from: UTF-8 (without its byte-order mark) when the bytes are valid UTF-8, otherwise
+// Windows-1252. Plain ASCII reads the same either way.
+QString decodeUtf8OrCodePage(const QByteArray &bytes);
+
 } // namespace Windows1252

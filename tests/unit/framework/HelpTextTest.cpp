@@ -58,8 +58,16 @@ TEST_F(HelpTextTest, AFolderInPlaceOfTheFileIsRefused)
     EXPECT_FALSE(load());
 }
 
-TEST_F(HelpTextTest, DecodesWindows1252)
+// A help file written on Linux (UTF-8) shows as written; one in the single-byte code
+// page (not valid UTF-8) still does.
+TEST_F(HelpTextTest, DecodesUtf8WhenValidOtherwiseWindows1252)
 {
+    write("\xEF\xBB\xBF\xE2\x82\xAC 5 caf\xC3\xA9 \xE2\x80\x9Cquoted\xE2\x80\x9D");
+    EXPECT_EQ(load(), QString::fromUtf8("\u20ac 5 caf\u00e9 \u201cquoted\u201d"));
+    // One byte that cannot be UTF-8 makes the whole file the code page's.
+    write("caf\xC3\xA9 \xE9");
+    EXPECT_EQ(load(), QString::fromUtf8("caf\u00c3\u00a9 \u00e9"));
+
     write("\x80 \x93quoted\x94 caf\xe9 \x81");
     EXPECT_EQ(load(), QString::fromUtf8("\u20ac \u201cquoted\u201d caf\u00e9 \u0081"));
     EXPECT_EQ(Windows1252::fromChar(QChar(0x20AC)), 0x80);
