@@ -1,5 +1,5 @@
 # Install layout (prefix P, /usr for the Debian package):
-#   P/lib/traylets/   the tray programs, each with its help text beside it
+#   P/lib/traylets/   the tray programs, each with its help text beside it, and README.TXT
 #   P/bin/            Sumlet, Glyphlet, Datelet as relative links into lib/traylets, and sumlet-eval
 #   P/share/applications, P/share/icons/hicolor   menu entries and icons
 #   P/share/doc/traylets/examples/autostart       autostart entries to copy, not active
@@ -13,6 +13,7 @@ set(TRAYLETS_PACKAGING_DIR ${PROJECT_BINARY_DIR}/packaging)
 
 install(TARGETS ${TRAYLETS_TOOLS} RUNTIME DESTINATION ${TRAYLETS_LIBEXEC_DIR})
 install(TARGETS sumlet-eval RUNTIME DESTINATION bin)
+install(FILES resources/README.TXT DESTINATION ${TRAYLETS_LIBEXEC_DIR})
 
 foreach(tool ${TRAYLETS_TOOLS})
   string(TOLOWER ${tool} icon)

@@ -104,6 +104,12 @@ def package_installed():
 class InstallTest(desktop.DesktopTestCase):
     def check_tree(self, prefix):
         lib = os.path.join(prefix, "lib", "traylets")
+        # The README.TXT that the About box and the splash point to.
+        with open(os.path.join(lib, "README.TXT"), encoding="ascii") as f:
+            readme = f.read()
+        for tool in TOOLS:
+            self.assertIn(f"~/.config/{tool}.conf", readme)
+        self.assertIn("autostart", readme)
         for tool in TOOLS:
             with self.subTest(tool=tool):
                 program = os.path.join(lib, tool)
