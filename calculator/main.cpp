@@ -3,5 +3,5 @@
 
 int main(int argc, char **argv)
 {
-    return runTool(argc, argv, [] { return std::make_unique<SumletTool>(); });
+    return runTool(argc, argv, "Sumlet", [] { return std::make_unique<SumletTool>(); });
 }

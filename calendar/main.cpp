@@ -5,5 +5,5 @@
 
 int main(int argc, char **argv)
 {
-    return runTool(argc, argv, [] { return std::make_unique<DateletTool>(); });
+    return runTool(argc, argv, "Datelet", [] { return std::make_unique<DateletTool>(); });
 }

@@ -5,5 +5,5 @@
 
 int main(int argc, char **argv)
 {
-    return runTool(argc, argv, [] { return std::make_unique<GlyphletTool>(); });
+    return runTool(argc, argv, "Glyphlet", [] { return std::make_unique<GlyphletTool>(); });
 }

@@ -6,11 +6,22 @@
 
 #include <QApplication>
 
-int runTool(int argc, char **argv, const std::function<std::unique_ptr<Tool>()> &makeTool)
+#include <cstdio>
+
+int runTool(int argc, char **argv, const char *title, const std::function<std::unique_ptr<Tool>()> &makeTool)
 {
+    // Qt would abort with a message about platform plugins; say what is really missing.
+    // Another platform the user chose (offscreen, vnc...) is left to Qt.
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    const bool noX = qEnvironmentVariableIsEmpty("DISPLAY");
+    if ((platform.isEmpty() && noX && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) || (platform == "xcb" && noX)) {
+        std::fprintf(stderr, "%s: no graphical display found (DISPLAY is not set); start it from a desktop session\n",
+                     title);
+        return 1;
+    }
     // Placing the panel at the pointer and owning a global key need X11: under Wayland
     // use XWayland unless the user asked for a platform.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
+    if (platform.isEmpty() && !noX)
         qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
