@@ -73,6 +73,12 @@ def probe_can_grab(*key):
 
 
 class HotKeyTest(desktop.DesktopTestCase):
+    def setUp(self):
+        super().setUp()
+        # Every test starts from no settings at all, whatever the one before stored.
+        if os.path.exists(desktop.settings_path(TOOL)):
+            os.remove(desktop.settings_path(TOOL))
+
     def start_tool(self, env=None):
         proc = self.start(PROGRAM, env=env)
         desktop.tray_icon(TOOL)
@@ -223,6 +229,128 @@ class HotKeyTest(desktop.DesktopTestCase):
         time.sleep(0.5)
         self.assertEqual(panels(), [])
         self.assertIsNone(proc.poll())
+
+    # The dialog's controls, in pixels inside the dialog at 15 twips to the pixel.
+    def open_dialog(self, x, y):
+        """Picks "Hot key..." from the menu at (x, y): the tray icon's or the panel's."""
+        desktop.choose_from_menu(x, y, "Up", "Up", "Up", "Return")
+        dialog = desktop.wait_until(lambda: desktop.visible_windows("Hot Key Setup"), what="the dialog")[0]
+        desktop.xdotool("windowactivate", "--sync", dialog)
+        return dialog
+
+    def dialog_origin(self, dialog):
+        """The dialog's inside top-left, once the dialog has stopped moving (it centres
+        itself again when the window manager has framed it)."""
+        last = [None]
+
+        def settled():
+            now = client_geometry(dialog)[:2]
+            same = now == last[0]
+            last[0] = now
+            time.sleep(0.1)
+            return now if same else None
+        return desktop.wait_until(settled, what="the dialog to settle")
+
+    def choose_in_dialog(self, dialog, key_name, modifiers, wait_closed=True):
+        """Ticks "Use a hot key", picks the key by typing its name into the list and sets
+        the modifier boxes by clicking them, then presses OK."""
+        left, top = self.dialog_origin(dialog)
+        wanted = ["alt", "ctrl", "shift", "super"]
+        # "Use a hot key for Sumlet" is unticked on a first start.
+        desktop.click(left + 16 + 6, top + 64 + 8)
+        # The key list (240, 360 inside the frame at 120, 1440): click it, then type.
+        desktop.click(left + 24 + 40, top + 120 + 8)
+        desktop.xdotool("type", "--delay", "30", key_name)
+        for i, name in enumerate(wanted):
+            if name in modifiers:
+                # chkModifier(i) at 2280, 360 + 360 i inside the frame.
+                desktop.click(left + 160 + 6, top + 120 + 24 * i + 8)
+        desktop.xdotool("key", "Return")
+        if wait_closed:
+            desktop.wait_until(lambda: dialog not in desktop.visible_windows("Hot Key Setup"),
+                               what="the dialog to close")
+
+    def test_key_and_modifiers_chosen_with_the_dialogs_controls(self):
+        proc = self.start_tool()
+        self.assertTrue(probe_can_grab("j", "ctrl", "shift"))
+        dialog = self.open_dialog(*desktop.tray_icon(TOOL))
+        self.choose_in_dialog(dialog, "Letter J", ["ctrl", "shift"])
+        self.assertEqual(desktop.settings(TOOL)["Hot Key"], {"Used": "True", "Code": "74", "Shift": "6"})
+        self.assertFalse(probe_can_grab("j", "ctrl", "shift"))
+        self.other_program()
+        self.press_at(320, 240, "ctrl+shift+j")
+        panel = desktop.wait_until(panels, what="the panel from the chosen key")[0]
+        self.assertEqual(desktop.geometry(panel)[:2], (320, 240))
+        self.assertIsNone(proc.poll())
+
+    def test_key_changed_while_the_panel_shows(self):
+        write_hot_key()
+        proc = self.start_tool()
+        self.other_program()
+        self.press_at(300, 200)
+        panel = desktop.wait_until(panels, what="the panel")[0]
+        # The panel's menu, from a right click on its title line.
+        dialog = self.open_dialog(300 + 100, 200 + 10)
+        # The dialog keeps the key as it is (ticked, Letter K, Ctrl and Alt): untick Alt,
+        # tick Shift, choose Letter L.
+        left, top = self.dialog_origin(dialog)
+        desktop.click(left + 24 + 40, top + 120 + 8)
+        desktop.xdotool("type", "--delay", "30", "Letter L")
+        desktop.click(left + 160 + 6, top + 120 + 8)
+        desktop.click(left + 160 + 6, top + 120 + 48 + 8)
+        desktop.xdotool("key", "Return")
+        desktop.wait_until(lambda: not desktop.visible_windows("Hot Key Setup"), what="the dialog to close")
+        self.assertEqual(desktop.settings(TOOL)["Hot Key"], {"Used": "True", "Code": "76", "Shift": "6"})
+        # The old key is free at once, the new one held; the panel is still there.
+        self.assertTrue(probe_can_grab())
+        self.assertFalse(probe_can_grab("l", "ctrl", "shift"))
+        self.assertEqual(panels(), [panel])
+        desktop.xdotool("windowactivate", "--sync", panel)
+        desktop.xdotool("key", "Escape")
+        desktop.wait_until(lambda: not panels(), what="Escape to hide the panel")
+        self.other_program()
+        self.press_at(400, 300, "ctrl+shift+l")
+        panel = desktop.wait_until(panels, what="the panel from the new key")[0]
+        self.assertEqual(desktop.geometry(panel)[:2], (400, 300))
+        self.assertIsNone(proc.poll())
+
+    def test_unpressable_key_is_reported_and_stored_unused(self):
+        # Execute: a key name the virtual desktop's keyboard has no key for.
+        self.assertNotIn(" Execute", desktop.run("xmodmap", "-pke"))
+        proc = self.start_tool()
+        dialog = self.open_dialog(*desktop.tray_icon(TOOL))
+        self.choose_in_dialog(dialog, "Execute", ["ctrl"], wait_closed=False)
+        # The message comes while OK is being handled; the dialog closes after it.
+        box = desktop.wait_until(message_boxes, what="the failure message")[0]
+        desktop.screenshot(os.path.join(tempfile.gettempdir(), "hotkey-unpressable.png"))
+        self.assertEqual(desktop.xdotool("getwindowname", box).strip(), TOOL)
+        self.answer_box()
+        desktop.wait_until(lambda: dialog not in desktop.visible_windows("Hot Key Setup"), what="the dialog to close")
+        self.assertEqual(desktop.settings(TOOL)["Hot Key"], {"Used": "False", "Code": "43", "Shift": "2"})
+        self.assertIsNone(proc.poll())
+
+    def test_keypad_keys_fire_the_names_they_produce(self):
+        # Home with Ctrl: the keypad's 7 is Home while Num Lock is off, 7 while it is on.
+        write_hot_key(code=36, shift=2)
+        self.start_tool()
+        other = self.other_program()
+        self.press_at(300, 200, "ctrl+KP_Home")
+        panel = desktop.wait_until(panels, what="the panel from keypad Home")[0]
+        desktop.xdotool("windowactivate", "--sync", panel)
+        desktop.xdotool("key", "Escape")
+        desktop.wait_until(lambda: not panels(), what="Escape to hide the panel")
+
+        desktop.xdotool("windowactivate", "--sync", other)
+        desktop.xdotool("key", "Num_Lock")
+        try:
+            self.press_at(300, 200, "ctrl+KP_Home")  # keypad 7 with Num Lock on
+            time.sleep(0.5)
+            self.assertEqual(panels(), [])
+            self.press_at(300, 200, "ctrl+Home")  # the grey Home works either way
+            desktop.wait_until(panels, what="the panel from Home with Num Lock on")
+        finally:
+            desktop.xdotool("windowactivate", "--sync", other)
+            desktop.xdotool("key", "Num_Lock")
 
 
 if __name__ == "__main__":
