@@ -1,13 +1,12 @@
 #include "SettingsFile.h"
 
+#include "QtIniForm.h"
 #include "Windows1252.h"
 
 #include <QIODevice>
-#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
-#include <optional>
 #include <vector>
 
 namespace SettingsFile {
@@ -29,147 +28,7 @@ QString trimBlanks(const QString &text)
 
 bool isControl(QChar ch) { return ch.unicode() < 0x20 || ch.unicode() == 0x7f; }
 
-int hexValue(QChar ch)
-{
-    const char16_t u = ch.unicode();
-    if (u >= '0' && u <= '9')
-        return u - '0';
-    if (u >= 'a' && u <= 'f')
-        return u - 'a' + 10;
-    if (u >= 'A' && u <= 'F')
-        return u - 'A' + 10;
-    return -1;
-}
-
-// Names and values as Qt's own INI form writes them. A name escapes what is not a
-// letter, digit or one of "-_." as %XX or %UXXXX; a value may be quoted, carries C-style
-// escapes, and a comma outside quotes makes it a list.
-const QRegularExpression &oldEscape()
-{
-    static const QRegularExpression pattern(QStringLiteral("%(U[0-9A-Fa-f]{4}|[0-9A-Fa-f]{2})"));
-    return pattern;
-}
-
-QString unescapeOldName(const QString &name)
-{
-    QString result;
-    for (qsizetype i = 0; i < name.size();) {
-        const QChar ch = name[i];
-        if (ch == QLatin1Char('\\')) {
-            result += QLatin1Char('/');
-            ++i;
-            continue;
-        }
-        if (ch == QLatin1Char('%') && i + 1 < name.size()) {
-            const bool wide = name[i + 1] == QLatin1Char('U');
-            const qsizetype first = wide ? i + 2 : i + 1;
-            const int digits = wide ? 4 : 2;
-            bool ok = first + digits <= name.size();
-            const int code = ok ? name.mid(first, digits).toInt(&ok, 16) : 0;
-            if (ok) {
-                result += QChar(static_cast<char16_t>(code));
-                i = first + digits;
-                continue;
-            }
-        }
-        result += ch;
-        ++i;
-    }
-    return result;
-}
-
-// The value text after "=" in Qt's form; nothing for values that were no text.
-std::optional<QString> decodeOldValue(const QString &text)
-{
-    QStringList list;
-    bool isList = false;
-    bool inQuotes = false;
-    bool quoted = false;
-    QString current;
-    qsizetype chopLimit = 0;
-    qsizetype i = 0;
-    const auto skipBlanks = [&] {
-        while (i < text.size() && isBlank(text[i]))
-            ++i;
-    };
-    const auto chopTrailingBlanks = [&] {
-        while (current.size() > chopLimit && isBlank(current.back()))
-            current.chop(1);
-    };
-    skipBlanks();
-    while (i < text.size()) {
-        const QChar ch = text[i];
-        if (ch == QLatin1Char('\\')) {
-            ++i;
-            if (i >= text.size())
-                break;
-            const QChar e = text[i++];
-            static const char escapes[][2] = {{'a', '\a'}, {'b', '\b'}, {'f', '\f'}, {'n', '\n'},
-                                              {'r', '\r'}, {'t', '\t'}, {'v', '\v'}, {'"', '"'},
-                                              {'?', '?'},  {'\'', '\''}, {'\\', '\\'}};
-            bool simple = false;
-            for (const auto &pair : escapes) {
-                if (e == QLatin1Char(pair[0])) {
-                    current += QLatin1Char(pair[1]);
-                    simple = true;
-                    break;
-                }
-            }
-            if (!simple && e == QLatin1Char('x')) {
-                char16_t value = 0;
-                bool any = false;
-                while (i < text.size() && hexValue(text[i]) >= 0) {
-                    value = static_cast<char16_t>((value << 4) + hexValue(text[i++]));
-                    any = true;
-                }
-                if (any)
-                    current += QChar(value);
-            } else if (!simple && e.unicode() >= '0' && e.unicode() <= '7') {
-                char16_t value = static_cast<char16_t>(e.unicode() - '0');
-                while (i < text.size() && text[i].unicode() >= '0' && text[i].unicode() <= '7')
-                    value = static_cast<char16_t>((value << 3) + (text[i++].unicode() - '0'));
-                current += QChar(value);
-            }
-            chopLimit = current.size();
-        } else if (ch == QLatin1Char('"')) {
-            ++i;
-            quoted = true;
-            inQuotes = !inQuotes;
-            if (!inQuotes)
-                skipBlanks();
-            chopLimit = current.size();
-        } else if (ch == QLatin1Char(',') && !inQuotes) {
-            if (!quoted)
-                chopTrailingBlanks();
-            isList = true;
-            list.append(current);
-            current.clear();
-            chopLimit = 0;
-            quoted = false;
-            ++i;
-            skipBlanks();
-        } else {
-            current += ch;
-            ++i;
-        }
-    }
-    if (!quoted)
-        chopTrailingBlanks();
-    if (isList) {
-        list.append(current);
-        return list.join(QLatin1Char(','));
-    }
-    if (current.startsWith(QLatin1Char('@'))) {
-        if (current.startsWith(QStringLiteral("@@")))
-            return current.mid(1);
-        for (const QLatin1StringView prefix : {QLatin1StringView("@String("), QLatin1StringView("@ByteArray(")}) {
-            if (current.startsWith(prefix) && current.endsWith(QLatin1Char(')')))
-                return current.mid(prefix.size(), current.size() - prefix.size() - 1);
-        }
-        return std::nullopt; // @Invalid(), @Variant(...) and the like hold no text
-    }
-    return current;
-}
+bool isHexDigit(QChar ch) { return QStringLiteral("0123456789abcdefABCDEF").contains(ch); }
 
 struct Line {
     enum Kind { Section, Key } kind;
@@ -316,8 +175,8 @@ QString decodeValue(const QString &text)
         case '"':
         case '\\': result += e; break;
         case 'x':
-            if (i + 2 < trimmed.size() && hexValue(trimmed[i + 1]) >= 0 && hexValue(trimmed[i + 2]) >= 0) {
-                result += QChar(static_cast<char16_t>(hexValue(trimmed[i + 1]) * 16 + hexValue(trimmed[i + 2])));
+            if (i + 2 < trimmed.size() && isHexDigit(trimmed[i + 1]) && isHexDigit(trimmed[i + 2])) {
+                result += QChar(static_cast<char16_t>(trimmed.mid(i + 1, 2).toUInt(nullptr, 16)));
                 i += 2;
                 break;
             }
@@ -336,7 +195,7 @@ QSettings::SettingsMap parse(const QByteArray &bytes)
     const std::vector<Line> lines = splitLines(Windows1252::decodeUtf8OrCodePage(bytes));
     // Qt's own form escapes the spaces of our names, so one escaped name marks the file.
     const bool oldForm = std::any_of(lines.begin(), lines.end(), [](const Line &line) {
-        return line.name.contains(oldEscape()) || line.name == QStringLiteral("%General");
+        return QtIniForm::isEscapedName(line.name) || line.name == QStringLiteral("%General");
     });
     QSettings::SettingsMap map;
     QString section;
@@ -345,7 +204,7 @@ QSettings::SettingsMap parse(const QByteArray &bytes)
         // Qt writes a section named General as "[%General]": its bare "[General]" holds
         // the keys outside any section, which the tools never wrote; both are General.
         if (oldForm)
-            name = name == QStringLiteral("%General") ? QStringLiteral("General") : unescapeOldName(name);
+            name = name == QStringLiteral("%General") ? QStringLiteral("General") : QtIniForm::unescapeName(name);
         name = canonicalName(name);
         if (line.kind == Line::Section) {
             section = name;
@@ -355,7 +214,7 @@ QSettings::SettingsMap parse(const QByteArray &bytes)
         if (map.contains(path))
             continue;
         if (oldForm) {
-            if (const std::optional<QString> value = decodeOldValue(line.value))
+            if (const std::optional<QString> value = QtIniForm::decodeValue(line.value))
                 map.insert(path, *value);
         } else {
             map.insert(path, decodeValue(line.value));
