@@ -8,7 +8,7 @@
 #include <optional>
 
 // The per-user store of one tool's options: section -> key -> text, kept under the
-// tool's title. No operation ever reports a failure: reads fall back to the caller's
+// tool's title in a plain INI file (SettingsFile), names matched without regard to case. No operation ever reports a failure: reads fall back to the caller's
 // default, failed writes and removals are ignored. Nothing is cached, so a value
 // written is seen by the next read, and every change is synced to disk at once
 // because a tool may be ended at any moment.
