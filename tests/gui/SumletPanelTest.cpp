@@ -10,8 +10,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QCursor>
-#include <QLabel>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
