@@ -47,7 +47,7 @@ TEST_P(AnchorTest, PicksPointerHostPositionOrCorner)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AnchorTest, testing::ValuesIn(anchorCases),
-                         [](const testing::TestParamInfo<AnchorCase> &info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<AnchorCase> &row) { return std::string(row.param.name); });
 
 struct MenuCase {
     const char *name;
@@ -73,6 +73,6 @@ TEST_P(MenuTest, RightOrBottomEdgeAtTheAnchorWhereItWouldNotFit)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MenuTest, testing::ValuesIn(menuCases),
-                         [](const testing::TestParamInfo<MenuCase> &info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<MenuCase> &row) { return std::string(row.param.name); });
 
 } // namespace

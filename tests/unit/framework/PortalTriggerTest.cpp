@@ -33,6 +33,6 @@ TEST_P(TriggerTest, ModifiersThenKeysymName)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TriggerTest, testing::ValuesIn(triggerCases),
-                         [](const testing::TestParamInfo<TriggerCase> &info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<TriggerCase> &row) { return std::string(row.param.name); });
 
 } // namespace
