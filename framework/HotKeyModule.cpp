@@ -118,6 +118,7 @@ HotKeyModule::HotKeyModule(Extras &extras, std::unique_ptr<GlobalHotKey> platfor
     , m_platform(platform ? std::move(platform) : GlobalHotKey::create())
 {
     connect(m_platform.get(), &GlobalHotKey::triggered, this, &HotKeyModule::keyPressed);
+    connect(m_platform.get(), &GlobalHotKey::failed, this, &HotKeyModule::claimFailed);
 }
 
 HotKeyModule::~HotKeyModule()
@@ -139,6 +140,7 @@ void HotKeyModule::SetUpHotKey()
         HotKeyCode = 65;
         used = false;
     }
+    m_claimedFromDialog = false;
     if (used)
         InstallHotKey();
 }
@@ -154,6 +156,11 @@ void HotKeyModule::InstallHotKey()
         HotKeyActive = true;
         return;
     }
+    reportFailure();
+}
+
+void HotKeyModule::reportFailure()
+{
     const QueryForm *panel = m_extras.panel();
     m_extras.message(MessageIcon::Error,
                      QStringLiteral("Sorry, the hot key for ") + m_extras.title() + QStringLiteral(" could not be set up."),
@@ -189,6 +196,7 @@ void HotKeyModule::ApplyHotKeyChoice(bool use, int index, bool alt, bool control
     HotKeyModifiers = static_cast<std::uint16_t>((alt ? HotKeyModifier::Alt : 0) | (control ? HotKeyModifier::Control : 0) |
                                                  (shift ? HotKeyModifier::Shift : 0) |
                                                  (windows ? HotKeyModifier::Windows : 0));
+    m_claimedFromDialog = use;
     if (use)
         InstallHotKey();
     else
@@ -249,6 +257,18 @@ void HotKeyModule::ShowHotKeyDlg()
     dialog->show();
     dialog->raise();
     dialog->activateWindow();
+}
+
+void HotKeyModule::claimFailed()
+{
+    // The platform took the key as asked for and has now said no: the same outcome as
+    // a refusal at once.
+    if (!HotKeyActive)
+        return;
+    RemoveHotKey();
+    reportFailure();
+    if (m_claimedFromDialog)
+        m_extras.settings().WriteSetting("Hot Key", "Used", QStringLiteral("False"));
 }
 
 void HotKeyModule::keyPressed(std::uint32_t keyTime)

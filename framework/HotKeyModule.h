@@ -105,10 +105,17 @@ public:
 
 private:
     void keyPressed(std::uint32_t keyTime);
+    // The platform's late refusal of a key it had taken as asked for.
+    void claimFailed();
+    // The failure message of a key that cannot be had.
+    void reportFailure();
 
     Extras &m_extras;
     std::unique_ptr<GlobalHotKey> m_platform;
     QPointer<HotKeyDlg> m_dialog;
     // The time of the key press whose message is on its way, 0 when none is.
     std::uint32_t m_pendingKeyTime = 0;
+    // Whether the key now held was chosen in the dialog (its "Used" was stored) rather
+    // than read at start-up.
+    bool m_claimedFromDialog = false;
 };

@@ -25,9 +25,12 @@ public:
 
     // Claims the key (a virtual-key code, see keysymForKeyCode) with the modifier flags.
     // Releases whatever was held before. Returns false when the combination cannot be
-    // had, and then holds nothing.
+    // had, and then holds nothing. A backend whose desktop answers later (it may ask the
+    // user first) returns true at once, as asked for, and emits failed() if the answer
+    // turns out to be no.
     virtual bool registerHotKey(int code, int modifiers) = 0;
-    // Releases the combination; harmless when nothing is held.
+    // Releases the combination; harmless when nothing is held. An answer still to come
+    // for it is dropped: no failed() follows for a key no longer wanted.
     virtual void unregisterHotKey() = 0;
     // Brings a window just shown in answer to the key to the front, on behalf of the key
     // press made at the given server time, so that a window manager's focus-stealing
@@ -42,6 +45,9 @@ public:
 signals:
     // The combination was pressed; keyTime is the window system's time of the press.
     void triggered(std::uint32_t keyTime);
+    // The key last asked for could not be had after all (refused, an error, or no answer
+    // in time); nothing is held now.
+    void failed();
 };
 
 // Refuses every key: the backend where no global key grab is possible.

@@ -8,16 +8,16 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
-#include <QEventLoop>
-#include <QTimer>
+#include <QDBusPendingCallWatcher>
 
 namespace {
 
 const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
 const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString shortcutsInterface = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
+const QString requestInterface = QStringLiteral("org.freedesktop.portal.Request");
 const QString shortcutId = QStringLiteral("open-panel");
-// A portal may ask the user before it binds a key: wait for the answer that long.
+// A portal may ask the user before it binds a key: an answer is awaited that long.
 constexpr int answerTimeoutMs = 120000;
 
 struct NewShortcut {
@@ -47,9 +47,25 @@ QString token()
     return QStringLiteral("traylets%1_%2").arg(QCoreApplication::applicationPid()).arg(++count);
 }
 
+// The portal names request and session objects after the caller's unique bus name.
+QString objectPath(const QString &kind, const QString &handleToken)
+{
+    QString sender = QDBusConnection::sessionBus().baseService().mid(1);
+    sender.replace(QLatin1Char('.'), QLatin1Char('_'));
+    return portalPath + QLatin1Char('/') + kind + QLatin1Char('/') + sender + QLatin1Char('/') + handleToken;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(NewShortcut)
+
+PortalGlobalHotKey::PortalGlobalHotKey(QObject *parent)
+    : GlobalHotKey(parent)
+{
+    m_answerTimer.setSingleShot(true);
+    m_answerTimer.setInterval(answerTimeoutMs);
+    connect(&m_answerTimer, &QTimer::timeout, this, &PortalGlobalHotKey::fail);
+}
 
 PortalGlobalHotKey::~PortalGlobalHotKey()
 {
@@ -69,63 +85,78 @@ bool PortalGlobalHotKey::portalPresent()
     return reply.type() == QDBusMessage::ReplyMessage;
 }
 
-bool PortalGlobalHotKey::request(const QString &method, const QList<QVariant> &arguments, QVariantMap &results)
+void PortalGlobalHotKey::ask(const QString &method, QList<QVariant> arguments)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     const QString handleToken = token();
-    QList<QVariant> args = arguments;
-    QVariantMap options = args.takeLast().toMap();
+    QVariantMap options = arguments.takeLast().toMap();
     options.insert(QStringLiteral("handle_token"), handleToken);
-    args.append(options);
+    arguments.append(options);
 
     // The answer comes as a signal on a request object whose path is known beforehand:
     // listen there before asking, so that a quick answer is not missed.
-    QString sender = bus.baseService().mid(1);
-    sender.replace(QLatin1Char('.'), QLatin1Char('_'));
-    const QString requestPath = portalPath + QStringLiteral("/request/") + sender + QLatin1Char('/') + handleToken;
-    bus.connect(portalService, requestPath, QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"),
-                this, SLOT(requestAnswered(uint, QVariantMap)));
-    m_answered = false;
-    m_response = 2;
-    m_results.clear();
+    m_request = objectPath(QStringLiteral("request"), handleToken);
+    bus.connect(portalService, m_request, requestInterface, QStringLiteral("Response"), this,
+                SLOT(requestAnswered(uint, QVariantMap, QDBusMessage)));
+    m_answerTimer.start();
 
     QDBusMessage call = QDBusMessage::createMethodCall(portalService, portalPath, shortcutsInterface, method);
-    call.setArguments(args);
-    const QDBusMessage reply = bus.call(call, QDBus::Block, 10000);
-    if (reply.type() == QDBusMessage::ReplyMessage && !m_answered) {
-        QEventLoop loop;
-        QTimer timeout;
-        timeout.setSingleShot(true);
-        connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
-        QTimer poll;
-        connect(&poll, &QTimer::timeout, &loop, [this, &loop] {
-            if (m_answered)
-                loop.quit();
-        });
-        timeout.start(answerTimeoutMs);
-        poll.start(10);
-        // The user's clicks on the tool's own windows wait: the question, if any, is the
-        // portal's, in its own window.
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    }
-    bus.disconnect(portalService, requestPath, QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"),
-                   this, SLOT(requestAnswered(uint, QVariantMap)));
-    results = m_results;
-    return reply.type() == QDBusMessage::ReplyMessage && m_answered && m_response == 0;
+    call.setArguments(arguments);
+    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
+    const QString request = m_request;
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, request] {
+        watcher->deleteLater();
+        if (watcher->isError() && request == m_request)
+            fail();
+    });
 }
 
-void PortalGlobalHotKey::requestAnswered(uint response, const QVariantMap &results)
+void PortalGlobalHotKey::dropRequest()
 {
-    m_answered = true;
-    m_response = response;
-    m_results = results;
+    if (m_request.isEmpty())
+        return;
+    QDBusConnection::sessionBus().disconnect(portalService, m_request, requestInterface, QStringLiteral("Response"), this,
+                                             SLOT(requestAnswered(uint, QVariantMap, QDBusMessage)));
+    m_answerTimer.stop();
+    m_request.clear();
+}
+
+void PortalGlobalHotKey::requestAnswered(uint response, const QVariantMap &results, const QDBusMessage &message)
+{
+    // An answer already on its way when its request was given up still arrives: it is
+    // about a key no longer wanted.
+    if (m_request.isEmpty() || message.path() != m_request)
+        return;
+    dropRequest();
+    if (response != 0) {
+        fail();
+        return;
+    }
+    if (m_binding)
+        return; // bound: the key is ours
+    const QString session = results.value(QStringLiteral("session_handle")).toString();
+    if (session.isEmpty()) {
+        fail();
+        return;
+    }
+    m_session = session;
+    QDBusConnection::sessionBus().connect(
+        portalService, portalPath, shortcutsInterface, QStringLiteral("Activated"), this,
+        SLOT(shortcutActivated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
+
+    NewShortcut shortcut{shortcutId,
+                         {{QStringLiteral("description"), QStringLiteral("Open %1").arg(QCoreApplication::applicationName())},
+                          {QStringLiteral("preferred_trigger"), m_trigger}}};
+    m_binding = true;
+    ask(QStringLiteral("BindShortcuts"), {QVariant::fromValue(QDBusObjectPath(session)),
+                                          QVariant::fromValue(QList<NewShortcut>{shortcut}), QString(), QVariantMap()});
 }
 
 bool PortalGlobalHotKey::registerHotKey(int code, int modifiers)
 {
     unregisterHotKey();
     const QString trigger = portalTrigger(code, modifiers);
-    if (trigger.isEmpty())
+    if (trigger.isEmpty() || !QDBusConnection::sessionBus().isConnected())
         return false;
     static const bool typesRegistered = [] {
         qDBusRegisterMetaType<NewShortcut>();
@@ -134,37 +165,28 @@ bool PortalGlobalHotKey::registerHotKey(int code, int modifiers)
     }();
     (void)typesRegistered;
 
-    QVariantMap created;
-    QVariantMap sessionOptions{{QStringLiteral("session_handle_token"), token()}};
-    if (!request(QStringLiteral("CreateSession"), {sessionOptions}, created))
-        return false;
-    const QString session = created.value(QStringLiteral("session_handle")).toString();
-    if (session.isEmpty())
-        return false;
-    m_session = session;
-
-    QDBusConnection::sessionBus().connect(
-        portalService, portalPath, shortcutsInterface, QStringLiteral("Activated"), this,
-        SLOT(shortcutActivated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
-
-    NewShortcut shortcut{shortcutId,
-                         {{QStringLiteral("description"), QStringLiteral("Open %1").arg(QCoreApplication::applicationName())},
-                          {QStringLiteral("preferred_trigger"), trigger}}};
-    QVariantMap bound;
-    const QList<QVariant> bindArguments{QVariant::fromValue(QDBusObjectPath(session)),
-                                        QVariant::fromValue(QList<NewShortcut>{shortcut}), QString(), QVariantMap()};
-    if (!request(QStringLiteral("BindShortcuts"), bindArguments, bound)) {
-        unregisterHotKey();
-        return false;
-    }
+    m_trigger = trigger;
+    // The session's path is known beforehand too: a key given up before the portal has
+    // answered still has its session closed.
+    const QString sessionToken = token();
+    m_session = objectPath(QStringLiteral("session"), sessionToken);
+    m_binding = false;
+    ask(QStringLiteral("CreateSession"), {QVariantMap{{QStringLiteral("session_handle_token"), sessionToken}}});
     return true;
 }
 
 void PortalGlobalHotKey::unregisterHotKey()
 {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!m_request.isEmpty()) {
+        // Ends whatever the portal may still be asking the user about the key.
+        bus.call(QDBusMessage::createMethodCall(portalService, m_request, requestInterface, QStringLiteral("Close")),
+                 QDBus::NoBlock);
+        dropRequest();
+    }
+    m_binding = false;
     if (m_session.isEmpty())
         return;
-    QDBusConnection bus = QDBusConnection::sessionBus();
     bus.disconnect(portalService, portalPath, shortcutsInterface, QStringLiteral("Activated"), this,
                    SLOT(shortcutActivated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
     // Closing the session releases its shortcuts.
@@ -172,6 +194,12 @@ void PortalGlobalHotKey::unregisterHotKey()
                                                         QStringLiteral("Close"));
     bus.call(close, QDBus::NoBlock);
     m_session.clear();
+}
+
+void PortalGlobalHotKey::fail()
+{
+    unregisterHotKey();
+    emit failed();
 }
 
 void PortalGlobalHotKey::shortcutActivated(const QDBusObjectPath &session, const QString &id, qulonglong,

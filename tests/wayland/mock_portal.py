@@ -2,7 +2,8 @@
 """A small stand-in for the desktop portal's GlobalShortcuts interface on the test
 desktop's private session bus: sessions, BindShortcuts and ListShortcuts answered
 through Request objects and their Response signal, Activated/Deactivated, and a test
-interface to fire a bound shortcut and to read what is bound.
+interface to fire a bound shortcut, to read what is bound, and to hold back or refuse
+the answer to BindShortcuts, as a desktop that asks the user first does.
 
 Prints "ready" once it owns the portal's name."""
 
@@ -57,19 +58,32 @@ class GlobalShortcuts(ServiceInterface):
         self.bus = bus
         self.sessions = {}  # path -> {"sender", "object", "shortcuts": {id: {...}}}
         self.count = 0
+        # How BindShortcuts is answered: "grant", "refuse" (the user said no) or "hold"
+        # (the user has not answered yet: the answers wait for TestControl.Answer).
+        self.bind_answer = "grant"
+        self.held = []  # the answers held back, each waiting for its response
 
-    def _respond(self, sender, options, results, response=0):
+    def _respond(self, sender, options, results, response=0, bind=None):
+        """Answers a request through its Response; bind, when given, binds the
+        shortcuts once the answer is a yes."""
         self.count += 1
         token = options.get("handle_token", Variant("s", f"mock{self.count}")).value
         path = f"{PORTAL_PATH}/request/{sender_element(sender)}/{token}"
         request = Request()
         self.bus.export(path, request)
 
-        def send():
-            request.Response(response, results)
+        def send(response):
+            if response == 0 and bind:
+                bind()
+            request.Response(response, results() if callable(results) else results)
             self.bus.unexport(path, request)
+        if bind and self.bind_answer == "hold":
+            self.held.append(send)
+            return path
+        if bind and self.bind_answer == "refuse":
+            response = 1
         # The caller learns the request's path from the reply: answer after it.
-        asyncio.get_event_loop().call_later(0.05, send)
+        asyncio.get_event_loop().call_later(0.05, send, response)
         return path
 
     def _shortcut_list(self, session):
@@ -101,12 +115,15 @@ class GlobalShortcuts(ServiceInterface):
         session = self.sessions.get(session_handle)
         if session is None:
             return self._respond(self._sender, options, {}, response=2)
-        for sid, info in shortcuts:
-            session["shortcuts"][sid] = {
-                "description": info.get("description", Variant("s", "")).value,
-                "trigger": info.get("preferred_trigger", Variant("s", "")).value,
-            }
-        return self._respond(self._sender, options, {"shortcuts": Variant("a(sa{sv})", self._shortcut_list(session))})
+
+        def bind():
+            for sid, info in shortcuts:
+                session["shortcuts"][sid] = {
+                    "description": info.get("description", Variant("s", "")).value,
+                    "trigger": info.get("preferred_trigger", Variant("s", "")).value,
+                }
+        return self._respond(self._sender, options,
+                             lambda: {"shortcuts": Variant("a(sa{sv})", self._shortcut_list(session))}, bind=bind)
 
     @method()
     def ListShortcuts(self, session_handle: "o", options: "a{sv}") -> "o":
@@ -147,6 +164,32 @@ class TestControl(ServiceInterface):
                     self.portal.Deactivated(path, sid, 0, {})
                     fired += 1
         return fired
+
+    @method()
+    def Reset(self):
+        """Forgets every session and held answer; BindShortcuts is granted again."""
+        for path in list(self.portal.sessions):
+            self.portal.close_session(path)
+        self.portal.held = []
+        self.portal.bind_answer = "grant"
+
+    @method()
+    def SetBindAnswer(self, answer: "s"):
+        """How BindShortcuts is answered from now on: grant, refuse or hold."""
+        self.portal.bind_answer = answer
+
+    @method()
+    def Held(self) -> "u":
+        return len(self.portal.held)
+
+    @method()
+    def Answer(self, response: "u") -> "u":
+        """Sends the answers held back, with that response (0 yes, 1 the user said no);
+        answers how many were sent. A yes binds into a session that still exists."""
+        held, self.portal.held = self.portal.held, []
+        for send in held:
+            send(response)
+        return len(held)
 
 
 def install_sender_tracking(bus, portal):

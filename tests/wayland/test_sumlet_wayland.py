@@ -19,6 +19,11 @@ def wait_for_panel():
     return wd.wait_until(panels, what="the panel")[0]
 
 
+def message_boxes():
+    """Sumlet's windows other than the panel, once the splash has gone."""
+    return [w for w in wd.windows_named("Sumlet") if w not in panels()]
+
+
 def sumlet_item():
     return wd.wait_until(lambda: [i for i in wd.registered_items() if i.startswith("org.kde.StatusNotifierItem-")],
                          what="Sumlet's item in the tray")[0]
@@ -29,6 +34,8 @@ class SumletWaylandTest(wd.DesktopTestCase):
         super().setUp()
         if os.path.exists(wd.settings_path("Sumlet")):
             os.remove(wd.settings_path("Sumlet"))
+        # No shortcut or held answer left from the test before.
+        wd.portal("Reset")
 
     def tearDown(self):
         super().tearDown()
@@ -101,6 +108,92 @@ class SumletWaylandTest(wd.DesktopTestCase):
         wd.wait_until(lambda: [w for w in wd.windows_named("Sumlet") if w not in panels()], what="the exit question")
         wd.key("Return")
         proc.wait(10)
+        self.assertEqual([s for s in wd.bound_shortcuts().values() if s], [])
+
+    def start_with_hot_key(self, used="True"):
+        """Sumlet with Ctrl+Alt+F12 stored, once its icon is there and the splash has gone."""
+        wd.write_settings("Sumlet", {"Hot Key": {"Used": used, "Code": "123", "Shift": "3"}})
+        self.start(SUMLET)
+        item = sumlet_item()
+        wd.wait_until(lambda: not wd.windows_named("Sumlet"), timeout=5, what="the splash to go")
+        return item
+
+    def confirm_dialog(self, item, tick=False):
+        """Opens "Hot key...", ticks "Use a hot key" when asked, and presses OK (Enter)."""
+        wd.menu_event(item, "Hot key...")
+        dialog = wd.wait_until(lambda: wd.windows_named("Hot Key Setup"), what="the dialog")[0]
+        left, top = dialog["inside"]
+        # The text at the top takes the focus to the dialog; the box is at 240, 960 twips.
+        wd.click(left + 40, top + 10)
+        if tick:
+            wd.click(left + 16 + 6, top + 64 + 8)
+        wd.key("Return")
+        wd.wait_until(lambda: not wd.windows_named("Hot Key Setup"), what="the dialog to close")
+
+    def answer_message_box(self):
+        wd.wait_until(message_boxes, what="the failure message")
+        wd.shot("hot-key-refused")
+        wd.key("Return")
+        wd.wait_until(lambda: not message_boxes(), what="the message to close")
+
+    def test_hot_key_answered_late(self):
+        # The desktop asks the user before it binds the key: the tool does not wait for
+        # the answer, its icon comes and opens the panel meanwhile.
+        wd.set_bind_answer("hold")
+        item = self.start_with_hot_key()
+        wd.wait_until(lambda: wd.held_binds() == 1, what="the bind to be asked for")
+        wd.activate(item)
+        wait_for_panel()
+        wd.key("Escape")
+        wd.wait_until(lambda: not panels(), what="Escape to hide the panel")
+        self.assertEqual(wd.answer_held(0), 1)
+        wd.wait_until(lambda: wd.press_shortcut("CTRL+ALT+F12") == 1, what="the key to be bound")
+        wait_for_panel()
+        wd.key("Escape")
+        wd.wait_until(lambda: not panels(), what="Escape to hide the panel")
+
+        # Confirmed again in the dialog while the answer is held: the panel takes typing.
+        self.confirm_dialog(item)
+        wd.wait_until(lambda: wd.held_binds() == 1, what="the bind to be asked for")
+        wd.activate(item)
+        wait_for_panel()
+        wd.type_text("2+3")
+        wd.key("Return")
+        wd.wait_until(lambda: wd.settings("Sumlet").get("Sum List"), what="the sum to be stored")
+        wd.key("Escape")
+        # Confirmed once more, answered at once; the held answer to the replaced request,
+        # a no, then comes too late to matter.
+        wd.set_bind_answer("grant")
+        self.confirm_dialog(item)
+        wd.wait_until(lambda: [s for s in wd.bound_shortcuts().values() if s], what="the new binding")
+        self.assertEqual(wd.answer_held(1), 1)
+        time.sleep(1)
+        self.assertEqual(message_boxes(), [])
+        self.assertEqual(wd.settings("Sumlet")["Hot Key"]["Used"], "True")
+        # Only the new session is left, and its key works.
+        self.assertEqual([s for s in wd.bound_shortcuts().values() if s], [{"open-panel": "CTRL+ALT+F12"}])
+        self.assertEqual(wd.press_shortcut("CTRL+ALT+F12"), 1)
+        wait_for_panel()
+
+    def test_hot_key_refused_late(self):
+        # At start-up: the message, the tool runs on, nothing is stored.
+        wd.set_bind_answer("hold")
+        item = self.start_with_hot_key()
+        before = wd.settings("Sumlet")
+        wd.wait_until(lambda: wd.held_binds() == 1, what="the bind to be asked for")
+        self.assertEqual(wd.answer_held(1), 1)
+        self.answer_message_box()
+        self.assertEqual(wd.settings("Sumlet"), before)
+        self.assertEqual([s for s in wd.bound_shortcuts().values() if s], [])
+        wd.activate(item)
+        wait_for_panel()
+        wd.key("Escape")
+
+        # From the dialog: the message, and the key is stored as not used.
+        wd.set_bind_answer("refuse")
+        self.confirm_dialog(item, tick=True)
+        self.answer_message_box()
+        self.assertEqual(wd.settings("Sumlet")["Hot Key"], {"Used": "False", "Code": "123", "Shift": "3"})
         self.assertEqual([s for s in wd.bound_shortcuts().values() if s], [])
 
     def test_native_wayland_windows_float_at_their_size(self):

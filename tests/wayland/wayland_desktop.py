@@ -34,7 +34,8 @@ def activate(item, method="Activate", x=0, y=0):
 
 
 def windows():
-    """The windows sway manages: dicts with name, rect, floating, app_id/class."""
+    """The windows sway manages: dicts with name, rect, floating, app_id/class, shell
+    and the screen position of the window's inside."""
     tree = json.loads(run("swaymsg", "-t", "get_tree"))
     found = []
 
@@ -42,7 +43,9 @@ def windows():
         if node.get("type") in ("con", "floating_con") and node.get("pid"):
             props = node.get("window_properties") or {}
             found.append({"name": node.get("name"), "rect": node["rect"], "floating": floating,
-                          "app": node.get("app_id") or props.get("class"), "shell": node.get("shell")})
+                          "app": node.get("app_id") or props.get("class"), "shell": node.get("shell"),
+                          "inside": (node["rect"]["x"] + node["window_rect"]["x"],
+                                     node["rect"]["y"] + node["window_rect"]["y"])})
         for child in node.get("nodes", []):
             walk(child, floating)
         for child in node.get("floating_nodes", []):
@@ -166,3 +169,17 @@ def menu_event(item, label):
         raise AssertionError(f"no entry {label} in the menu")
     dbus(item_service(item), "/MenuBar", "com.canonical.dbusmenu.Event", f"int32:{ids[0]}", "string:clicked",
          "variant:int32:0", "uint32:0")
+
+
+def set_bind_answer(answer):
+    """How the portal answers BindShortcuts from now on: grant, refuse or hold."""
+    portal("SetBindAnswer", f"string:{answer}")
+
+
+def held_binds():
+    return int(re.search(r"uint32 (\d+)", portal("Held")).group(1))
+
+
+def answer_held(response):
+    """Sends the held answers with that response (0 yes, 1 no); how many were sent."""
+    return int(re.search(r"uint32 (\d+)", portal("Answer", f"uint32:{response}")).group(1))
