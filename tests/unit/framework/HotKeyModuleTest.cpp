@@ -262,6 +262,62 @@ TEST_F(HotKeyModuleTest, RefusedKeyIsReportedAndStoredAsUnused)
     EXPECT_TRUE(ForeignGrab::canGrab(XK_F10, XCB_MOD_MASK_SHIFT));
 }
 
+// A platform that takes every key as asked for and answers later, as the desktop
+// portal does; the test gives the answer.
+class LateAnswerHotKey : public GlobalHotKey {
+public:
+    bool registerHotKey(int, int) override { return true; }
+    void unregisterHotKey() override {}
+};
+
+// A refusal that comes after the key was taken as asked for ends as a refusal at once
+// does; one for a key no longer wanted changes nothing.
+TEST_F(HotKeyModuleTest, LateRefusalIsReportedLikeARefusalAtOnce)
+{
+    enum class Claim { AtStartUp, FromDialog, FromDialogThenReleased };
+    struct Row {
+        const char *name;
+        Claim claim;
+        bool reported;
+        const char *usedAfter;
+    };
+    const Row rows[] = {
+        {"claimed at start-up: nothing is stored", Claim::AtStartUp, true, "True"},
+        {"claimed from the dialog: stored as unused", Claim::FromDialog, true, "False"},
+        {"released from the dialog before the answer", Claim::FromDialogThenReleased, false, "False"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        messages.clear();
+        writeSettings("True", "123", "3");
+        auto platform = std::make_unique<LateAnswerHotKey>();
+        GlobalHotKey *late = platform.get();
+        HotKeyModule module(extras, std::move(platform));
+        module.SetUpHotKey();
+        if (row.claim != Claim::AtStartUp)
+            module.ApplyHotKeyChoice(row.claim == Claim::FromDialog, rowOf(module, 123), true, true, false, false);
+        EXPECT_TRUE(messages.empty());
+        const QByteArray before = settingsFile();
+
+        emit late->failed();
+        EXPECT_FALSE(module.HotKeyActive);
+        ASSERT_EQ(messages.size(), row.reported ? 1u : 0u);
+        if (row.reported) {
+            EXPECT_EQ(messages[0].text, "Sorry, the hot key for Testlet could not be set up.");
+            EXPECT_EQ(messages[0].icon, MessageIcon::Error);
+        }
+        if (row.claim == Claim::AtStartUp) {
+            EXPECT_EQ(settingsFile(), before);
+        }
+        EXPECT_EQ(setting("Used"), row.usedAfter);
+        EXPECT_EQ(setting("Code"), "123");
+        EXPECT_EQ(setting("Shift"), "3");
+        // The key's message opens nothing any more.
+        module.picSubclass.send(WM_HOTKEY, 1, 0x7b0003);
+        EXPECT_FALSE(extras.panel()->isVisible());
+    }
+}
+
 // A key the keyboard has no key for, or a modifier it has no bit for, could never be
 // pressed: it is refused like a key another program holds.
 TEST_F(HotKeyModuleTest, UnpressableKeyIsReportedAndStoredAsUnused)
