@@ -266,9 +266,10 @@ void HotKeyModule::claimFailed()
     if (!HotKeyActive)
         return;
     RemoveHotKey();
-    reportFailure();
+    // Stored before the message waits for its OK: the tool may be ended meanwhile.
     if (m_claimedFromDialog)
         m_extras.settings().WriteSetting("Hot Key", "Used", QStringLiteral("False"));
+    reportFailure();
 }
 
 void HotKeyModule::keyPressed(std::uint32_t keyTime)
