@@ -12,7 +12,6 @@
 #include <QIcon>
 #include <QLabel>
 #include <QListWidget>
-#include <QMoveEvent>
 #include <QPushButton>
 #include <QScreen>
 
@@ -113,15 +112,6 @@ void HotKeyDlg::centreOnScreen()
 {
     // The monitor the pointer was on when the dialog was opened.
     centreOn(this, m_metrics);
-}
-
-void HotKeyDlg::moveEvent(QMoveEvent *event)
-{
-    QDialog::moveEvent(event);
-    if (!m_centred && isVisible() && frameGeometry().size() != size()) {
-        m_centred = true;
-        centreOnScreen();
-    }
 }
 
 void HotKeyDlg::place(QWidget *control, double left, double top, double width, double height) const

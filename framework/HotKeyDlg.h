@@ -37,9 +37,6 @@ public:
     // A control's rectangle in twips, relative to its parent as the layout gives it.
     QRectF twipsRect(const QWidget *control) const;
 
-protected:
-    void moveEvent(QMoveEvent *event) override;
-
 private:
     void centreOnScreen();
     void place(QWidget *control, double left, double top, double width, double height) const;
@@ -49,7 +46,4 @@ private:
 
     HotKeyModule &m_module;
     ScreenMetrics m_metrics;
-    // Whether the window, border included, has been centred: the border's size is only
-    // known once the window manager has framed the window.
-    bool m_centred = false;
 };

@@ -2,6 +2,7 @@
 
 #include "StartTool.h"
 #include "Tool.h"
+#include "platform/DisplayReach.h"
 #include "platform/FloatingWindows.h"
 
 #include <QApplication>
@@ -23,6 +24,15 @@ int runTool(int argc, char **argv, const char *title, const std::function<std::u
     // use XWayland unless the user asked for a platform.
     if (platform.isEmpty() && !noX)
         qputenv("QT_QPA_PLATFORM", "xcb");
+    // A DISPLAY that names no reachable server would end in the same abort.
+    if (qgetenv("QT_QPA_PLATFORM") == "xcb") {
+        const QByteArray display = qgetenv("DISPLAY");
+        if (!canOpenX11Display(display.constData())) {
+            std::fprintf(stderr, "%s: cannot open the graphical display %s; start it from a desktop session\n", title,
+                         display.constData());
+            return 1;
+        }
+    }
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     keepWindowsFloatingOnWayland(&app);

@@ -1,6 +1,7 @@
 #include "Twips.h"
 
 #include <QCursor>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -61,12 +62,77 @@ ScreenMetrics ScreenMetrics::of(const QWidget *window)
     return of(window->window()->screen());
 }
 
+namespace {
+
+// The window manager's frame around the last framed window: the first guess for the next
+// window's frame, so that it seldom has to move once it is on show.
+QMargins lastFrameMargins;
+
+QMargins frameMarginsOf(const QWidget *window)
+{
+    const QRect frame = window->frameGeometry();
+    const QRect inside = window->geometry();
+    return {inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
+            frame.bottom() - inside.bottom()};
+}
+
+void moveFrameToCentre(QWidget *window, const ScreenMetrics &monitor, const QMargins &frame)
+{
+    const QSize outer = window->size().grownBy(frame);
+    const QPoint origin = monitor.originPixels;
+    // move() places the frame's top-left corner once the window manager framed the
+    // window, and asks it to put the frame there before that.
+    window->move(origin.x() + (monitor.sizePixels.width() - outer.width()) / 2,
+                 origin.y() + (monitor.sizePixels.height() - outer.height()) / 2);
+}
+
+// Under X11 a window's frame is known only once the window manager has framed it, after
+// it is first shown: centre it again by its frame then, once.
+class CentreWhenFramed : public QObject {
+public:
+    CentreWhenFramed(QWidget *window, const ScreenMetrics &monitor) : QObject(window), m_monitor(monitor)
+    {
+        setObjectName(name());
+        window->installEventFilter(this);
+    }
+
+    // The one a window has, found by its name (the class has no meta-object of its own).
+    static QString name() { return QStringLiteral("centreWhenFramed"); }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::Move && type != QEvent::Resize && type != QEvent::Show)
+            return false;
+        auto *window = static_cast<QWidget *>(watched);
+        if (!window->isVisible() || window->frameGeometry() == window->geometry())
+            return false;
+        lastFrameMargins = frameMarginsOf(window);
+        window->removeEventFilter(this);
+        deleteLater();
+        moveFrameToCentre(window, m_monitor, lastFrameMargins);
+        return false;
+    }
+
+private:
+    ScreenMetrics m_monitor;
+};
+
+} // namespace
+
 void centreOn(QWidget *window, const ScreenMetrics &monitor)
 {
-    const QSize size = window->frameGeometry().size().expandedTo(window->size());
-    const QPoint origin = monitor.originPixels;
-    window->move(origin.x() + (monitor.sizePixels.width() - size.width()) / 2,
-                 origin.y() + (monitor.sizePixels.height() - size.height()) / 2);
+    // A window without a frame, or one whose frame is known, is placed for good now.
+    const bool framed = !window->windowFlags().testFlag(Qt::FramelessWindowHint);
+    const bool frameKnown = window->isVisible() && window->frameGeometry() != window->geometry();
+    if (!framed || frameKnown) {
+        moveFrameToCentre(window, monitor, frameKnown ? frameMarginsOf(window) : QMargins());
+        return;
+    }
+    moveFrameToCentre(window, monitor, lastFrameMargins);
+    // Centred anew before the frame was known: the latest monitor counts.
+    delete window->findChild<QObject *>(CentreWhenFramed::name(), Qt::FindDirectChildrenOnly);
+    new CentreWhenFramed(window, monitor);
 }
 
 QPoint pointerPixels()

@@ -39,7 +39,9 @@ struct ScreenMetrics {
     static ScreenMetrics of(const QScreen *screen);
 };
 
-// Moves a top-level window of the given size so that it is centred on the monitor.
+// Moves a top-level window so that its outer frame is centred on the monitor. A framed
+// window that is not yet on show is centred again, once, when the window manager has
+// framed it and its frame's size is known.
 void centreOn(QWidget *window, const ScreenMetrics &monitor);
 
 // The pointer's position on the screen in pixels.

@@ -147,6 +147,34 @@ def size(window):
     return g[2:] if g else None
 
 
+def frame_geometry(window):
+    """(x, y, width, height) of a window with the window manager's frame round it."""
+    info = run("xwininfo", "-id", str(window))
+    values = dict(line.strip().split(":", 1) for line in info.splitlines() if ":" in line)
+    x, y, w, h = (int(values[k]) for k in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
+    extents = run("xprop", "-id", str(window), "_NET_FRAME_EXTENTS", check=False)
+    left, right, top, bottom = (int(v) for v in extents.split("=", 1)[1].split(",")) if "=" in extents else (0,) * 4
+    return x - left, y - top, left + w + right, top + h + bottom
+
+
+def off_centre(window, monitor=(0, 0, 1280, 1024)):
+    """How far the middle of a window's outer frame lies from the middle of a monitor
+    (x, y, width, height), in pixels each way."""
+    x, y, w, h = frame_geometry(window)
+    mx, my, mw, mh = monitor
+    return abs(2 * x + w - (2 * mx + mw)) / 2, abs(2 * y + h - (2 * my + mh)) / 2
+
+
+def wait_centred(window, monitor=(0, 0, 1280, 1024), within=2):
+    """Waits for a window's outer frame to be centred on the monitor (a window centres
+    itself again once the window manager has framed it); fails saying how far off it is."""
+    try:
+        wait_until(lambda: max(off_centre(window, monitor)) <= within, timeout=3, what="the window to be centred")
+    except AssertionError:
+        raise AssertionError(f"window frame {frame_geometry(window)} is {off_centre(window, monitor)} px "
+                             f"off the middle of monitor {monitor}") from None
+
+
 def active_window():
     out = xdotool("getactivewindow", check=False).strip()
     return int(out) if out else None

@@ -40,7 +40,7 @@ class DesktopShapesTest(desktop.DesktopTestCase):
             splash = desktop.wait_until(
                 lambda: [w for w in desktop.visible_windows("Sumlet") if desktop.size(w) == SPLASH],
                 timeout=3, what="the splash")[0]
-            self.assertCentredOn(desktop.geometry(splash), check_splash_on)
+            desktop.wait_centred(splash, check_splash_on[1:5])
         icon = desktop.tray_icon("Sumlet")
         # The splash goes before anything is pressed.
         desktop.wait_until(lambda: not [w for w in desktop.visible_windows("Sumlet") if desktop.size(w) != PANEL],
@@ -56,14 +56,6 @@ class DesktopShapesTest(desktop.DesktopTestCase):
         self.assertEqual(desktop.geometry(panel)[:2], expected)
         desktop.xdotool("key", "Escape")
         desktop.wait_until(lambda: not panels(), what="Escape to hide the panel")
-
-    def assertCentredOn(self, window_geometry, monitor):
-        x, y, w, h = window_geometry
-        mx, my, mw, mh = monitor[1:5]
-        # Near the monitor's middle: the window manager's frame and title bar may move the
-        # inside of a framed window by their size.
-        self.assertLessEqual(abs(x + w // 2 - (mx + mw // 2)), 12, (window_geometry, monitor))
-        self.assertLessEqual(abs(y + h // 2 - (my + mh // 2)), 50, (window_geometry, monitor))
 
     def hot_key_at(self, x, y):
         return lambda: (desktop.move_pointer(x, y), desktop.xdotool("key", KEY))
@@ -81,10 +73,14 @@ class DesktopShapesTest(desktop.DesktopTestCase):
         self.open_and_close(self.hot_key_at(lx + 3, ly + 3), (lx + 16, ly + 32))
         self.open_and_close(self.hot_key_at(lx + lw - 3, ly + lh - 3), (lx + lw - 16 - w, ly + lh - 32 - h))
         self.open_and_close(self.hot_key_at(rx + 100, ry + 100), (rx + 100, ry + 100))
-        # The About box chosen from the icon's menu opens on the icon's monitor.
+        # The About box and the help window chosen from the icon's menu open in the
+        # middle of the icon's monitor, frame included.
         desktop.choose_from_menu(*icon, *["Down"] * 4, "Return")
         about = desktop.wait_until(lambda: desktop.visible_windows("About Sumlet"), what="the About box")[0]
-        self.assertCentredOn(desktop.geometry(about), right)
+        desktop.wait_centred(about, right[1:5])
+        desktop.choose_from_menu(*icon, *["Down"] * 2, "Return")
+        help_window = desktop.wait_until(lambda: desktop.visible_windows("Sumlet Help"), what="the help window")[0]
+        desktop.wait_centred(help_window, right[1:5])
 
     def test_primary_on_the_left_and_a_lower_right_monitor(self):
         left = ("LEFT", 0, 0, 640, 1024, True)

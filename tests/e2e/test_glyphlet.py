@@ -132,6 +132,8 @@ class GlyphletTest(desktop.DesktopTestCase):
         px, py, _, _ = desktop.geometry(panel)
         desktop.click(px + FONT_BUTTON[0], py + FONT_BUTTON[1])
         dialog = desktop.wait_until(lambda: desktop.visible_windows("Select Font"), what="the font dialog")[0]
+        # In the middle of the panel's monitor, frame included.
+        desktop.wait_centred(dialog)
         desktop.xdotool("windowactivate", "--sync", dialog)
         desktop.xdotool("type", "--delay", 30, "DejaVu Sans Mono")
         desktop.xdotool("key", "Return")

@@ -56,12 +56,6 @@ def client_geometry(window):
     return tuple(int(values[k]) for k in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
 
 
-def frame_extents(window):
-    """The window manager's border round the window: left, right, top, bottom."""
-    out = desktop.run("xprop", "-id", str(window), "_NET_FRAME_EXTENTS")
-    return tuple(int(v) for v in out.split("=", 1)[1].split(","))
-
-
 def locks_on():
     """The lock keys whose lights are on."""
     out = desktop.run("xset", "q")
@@ -203,13 +197,11 @@ class HotKeyTest(desktop.DesktopTestCase):
         # Up from Exit, past "Hide automatically", to "Hot key...".
         desktop.choose_from_menu(x, y, "Up", "Up", "Up", "Return")
         dialog = desktop.wait_until(lambda: desktop.visible_windows("Hot Key Setup"), what="the dialog")[0]
+        # Centred on the 1280 x 1024 screen, border included.
+        desktop.wait_centred(dialog, within=1)
         desktop.screenshot(os.path.join(tempfile.gettempdir(), "hotkey-dialog.png"))
         left, top, width, height = client_geometry(dialog)
         self.assertEqual((width, height), DIALOG_SIZE)
-        # Centred on the 1280 x 1024 screen, border included.
-        frame_left, frame_right, frame_top, frame_bottom = frame_extents(dialog)
-        self.assertLessEqual(abs(left - frame_left + (frame_left + width + frame_right) / 2 - 640), 1)
-        self.assertLessEqual(abs(top - frame_top + (frame_top + height + frame_bottom) / 2 - 512), 1)
 
         # A second "Hot key..." brings the open dialog forward instead of a second one.
         desktop.choose_from_menu(x, y, "Up", "Up", "Up", "Return")
