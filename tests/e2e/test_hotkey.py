@@ -82,8 +82,12 @@ class HotKeyTest(desktop.DesktopTestCase):
 
     def other_program(self):
         """Another program with the keyboard focus."""
+        before = set(desktop.visible_windows("xmessage"))
         self.start("xmessage", "-geometry", "300x100+40+40", "another program")
-        other = desktop.wait_until(lambda: desktop.visible_windows("xmessage"), what="xmessage")[0]
+        # The new one: an earlier one may still be open, and the new one takes the focus
+        # when it comes up.
+        other = desktop.wait_until(lambda: [w for w in desktop.visible_windows("xmessage") if w not in before],
+                                   what="xmessage")[0]
         desktop.xdotool("windowactivate", "--sync", other)
         desktop.wait_until(lambda: desktop.active_window() == other, what="the other program to be active")
         return other
