@@ -118,6 +118,22 @@ def window_types(window):
     return re.findall(r"_NET_WM_WINDOW_TYPE_[A-Z_]+", out)
 
 
+MWM_MINIMIZE_MAXIMIZE = (0x08 | 0x10, 0x20 | 0x40)  # in the functions, in the decorations
+
+
+def offers_minimise_or_maximise(window):
+    """Whether the window asks window managers for minimise or maximise buttons (through
+    _MOTIF_WM_HINTS, which most of them honour; openbox gives buttons by window type)."""
+    out = run("xprop", "-id", str(window), "_MOTIF_WM_HINTS", check=False)
+    fields = [int(v, 16) for v in re.findall(r"0x[0-9a-f]+", out)]
+    if len(fields) < 3:
+        return True  # no hints: the window manager's defaults, which include both
+    flags, functions, decorations = fields[:3]
+    asks_functions = not (flags & 1) or functions & 1 or functions & MWM_MINIMIZE_MAXIMIZE[0]
+    asks_decorations = not (flags & 2) or decorations & 1 or decorations & MWM_MINIMIZE_MAXIMIZE[1]
+    return bool(asks_functions or asks_decorations)
+
+
 def dialogs(title):
     """Mapped dialog windows (message boxes among them) with exactly that title."""
     return [w for w in visible_windows(title) if "_NET_WM_WINDOW_TYPE_DIALOG" in window_types(w)]

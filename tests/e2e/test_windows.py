@@ -38,12 +38,14 @@ class WindowsTest(desktop.DesktopTestCase):
         help_window = desktop.wait_until(lambda: desktop.visible_windows(f"{title} Help"), what="the help window")[0]
         # Centred on the screen by its outer frame, title bar included.
         desktop.wait_centred(help_window)
+        self.assertFalse(desktop.offers_minimise_or_maximise(help_window))
         desktop.xdotool("windowclose", help_window)
 
         # About twice leaves one About box.
         choose_from_tray_menu(icon, 4)
         about = desktop.wait_until(lambda: desktop.visible_windows(f"About {title}"), what="the About box")
         desktop.wait_centred(about[0])
+        self.assertFalse(desktop.offers_minimise_or_maximise(about[0]))
         choose_from_tray_menu(icon, 4)
         time.sleep(0.5)
         self.assertEqual(desktop.visible_windows(f"About {title}"), about)
