@@ -159,7 +159,8 @@ void HotKeyDlg::showServerKeyNote()
     int modifiers = 0;
     for (int i = 0; i < 4; ++i)
         modifiers |= chkModifier[i]->isChecked() ? 1 << i : 0;
-    const QString note = chkUseHotKey->isChecked() && row >= 0 && row < m_module.KeyListCodes.size()
+    const QString note = chkUseHotKey->isChecked() && m_module.platform().serverKeepsConsoleKeys() && row >= 0 &&
+                                 row < m_module.KeyListCodes.size()
                              ? ServerKeyNote(m_module.KeyListCodes[row], modifiers, m_module.extras().title())
                              : QString();
     if (note.isEmpty() == lblNote->isHidden() && note == lblNote->text())

@@ -38,6 +38,9 @@ public:
     virtual void activateWindow(QWidget *window, std::uint32_t keyTime);
     // False where the desktop gives programs no global keys at all.
     virtual bool available() const { return true; }
+    // True where the X server itself keeps Ctrl+Alt+F1 to F12 and Ctrl+Alt+Backspace for
+    // switching terminals and ending the session, so that a grab of them may never fire.
+    virtual bool serverKeepsConsoleKeys() const { return false; }
 
     // The backend for the platform the application runs on.
     static std::unique_ptr<GlobalHotKey> create();

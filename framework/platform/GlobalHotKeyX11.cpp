@@ -166,6 +166,8 @@ public:
         ungrabAll();
     }
 
+    bool serverKeepsConsoleKeys() const override { return true; }
+
     void activateWindow(QWidget *window, std::uint32_t keyTime) override
     {
         if (!window)

@@ -390,7 +390,8 @@ TEST_F(HotKeyModuleTest, KeypadKeysAreHeldInTheNumLockStateThatMakesThem)
 }
 
 // Ctrl+Alt+F1 to F12 and Ctrl+Alt+Backspace: a note under the key says the X server
-// may keep them; it goes again with Shift added or another key chosen.
+// may keep them; it goes again with Shift added or another key chosen, and is never
+// shown where the key is bound through the desktop portal.
 TEST_F(HotKeyModuleTest, DialogNotesKeysTheServerKeeps)
 {
     HotKeyModule module(extras);
@@ -417,6 +418,18 @@ TEST_F(HotKeyModuleTest, DialogNotesKeysTheServerKeeps)
     QTest::mouseClick(dialog.chkModifier[2], Qt::LeftButton, {}, box);
     dialog.lstKeys->setCurrentRow(rowOf(module, 124)); // F13
     EXPECT_TRUE(dialog.lblNote->isHidden());
+
+    // Through the desktop portal no X server stands between the keys and the desktop.
+    HotKeyModule portalModule(extras, std::make_unique<LateAnswerHotKey>());
+    HotKeyDlg portalDialog(portalModule);
+    portalDialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&portalDialog));
+    QTest::mouseClick(portalDialog.chkUseHotKey, Qt::LeftButton, {}, box);
+    portalDialog.lstKeys->setCurrentRow(rowOf(portalModule, 112));
+    QTest::mouseClick(portalDialog.chkModifier[0], Qt::LeftButton, {}, box);
+    QTest::mouseClick(portalDialog.chkModifier[1], Qt::LeftButton, {}, box);
+    EXPECT_TRUE(portalDialog.lblNote->isHidden());
+    EXPECT_EQ(portalDialog.height(), plainHeight);
 }
 
 TEST_F(HotKeyModuleTest, WindowProcedureOpensThePanelAndPassesEveryMessageOn)
