@@ -46,44 +46,56 @@ void TrayIcon::notify(int mouseMessage, std::optional<QPoint> position)
     m_position.reset();
 }
 
+void TrayIcon::createBackend()
+{
+    // A StatusNotifier host is preferred wherever one runs. In a Wayland session with no
+    // tray at all yet, one is awaited: XEmbed trays are rare there.
+    const bool statusNotifier =
+        StatusNotifierItem::watcherPresent() || (Session::isWayland() && !QSystemTrayIcon::isSystemTrayAvailable());
+    if (statusNotifier)
+        createStatusNotifierItem();
+    else
+        createXEmbedIcon();
+}
+
+void TrayIcon::createStatusNotifierItem()
+{
+    m_item = new StatusNotifierItem(this);
+    m_item->setMenu(m_menu, m_prepareMenu);
+    connect(m_item, &StatusNotifierItem::activated, this, [this](QPoint at) { notify(TrayMessage::LeftDown, at); });
+    connect(m_item, &StatusNotifierItem::contextMenuRequested, this,
+            [this](QPoint at) { notify(TrayMessage::RightDown, at); });
+    connect(m_item, &StatusNotifierItem::secondaryActivated, this,
+            [this](QPoint at) { notify(TrayMessage::MiddleDown, at); });
+}
+
+void TrayIcon::createXEmbedIcon()
+{
+    m_icon = new QSystemTrayIcon(this);
+    connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        switch (reason) {
+        case QSystemTrayIcon::Trigger:
+            notify(TrayMessage::LeftDown, std::nullopt);
+            break;
+        case QSystemTrayIcon::Context:
+            notify(TrayMessage::RightDown, std::nullopt);
+            break;
+        case QSystemTrayIcon::DoubleClick:
+            notify(TrayMessage::LeftDoubleClick, std::nullopt);
+            break;
+        case QSystemTrayIcon::MiddleClick:
+            notify(TrayMessage::MiddleDown, std::nullopt);
+            break;
+        case QSystemTrayIcon::Unknown:
+            break;
+        }
+    });
+}
+
 void TrayIcon::add(const TrayIconData &data, const QIcon &icon)
 {
-    if (!m_item && !m_icon) {
-        // A StatusNotifier host is preferred wherever one runs. In a Wayland session
-        // with no tray at all yet, one is awaited: XEmbed trays are rare there.
-        const bool statusNotifier = StatusNotifierItem::watcherPresent()
-            || (Session::isWayland() && !QSystemTrayIcon::isSystemTrayAvailable());
-        if (statusNotifier) {
-            m_item = new StatusNotifierItem(this);
-            m_item->setMenu(m_menu, m_prepareMenu);
-            connect(m_item, &StatusNotifierItem::activated, this,
-                    [this](QPoint at) { notify(TrayMessage::LeftDown, at); });
-            connect(m_item, &StatusNotifierItem::contextMenuRequested, this,
-                    [this](QPoint at) { notify(TrayMessage::RightDown, at); });
-            connect(m_item, &StatusNotifierItem::secondaryActivated, this,
-                    [this](QPoint at) { notify(TrayMessage::MiddleDown, at); });
-        } else {
-            m_icon = new QSystemTrayIcon(this);
-            connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-                switch (reason) {
-                case QSystemTrayIcon::Trigger:
-                    notify(TrayMessage::LeftDown, std::nullopt);
-                    break;
-                case QSystemTrayIcon::Context:
-                    notify(TrayMessage::RightDown, std::nullopt);
-                    break;
-                case QSystemTrayIcon::DoubleClick:
-                    notify(TrayMessage::LeftDoubleClick, std::nullopt);
-                    break;
-                case QSystemTrayIcon::MiddleClick:
-                    notify(TrayMessage::MiddleDown, std::nullopt);
-                    break;
-                case QSystemTrayIcon::Unknown:
-                    break;
-                }
-            });
-        }
-    }
+    if (!m_item && !m_icon)
+        createBackend();
     if (m_item) {
         m_item->setIcon(icon);
         m_item->setTitle(data.tip());

@@ -67,6 +67,9 @@ signals:
 
 private:
     void notify(int mouseMessage, std::optional<QPoint> position);
+    void createBackend();
+    void createStatusNotifierItem();
+    void createXEmbedIcon();
 
     QSystemTrayIcon *m_icon = nullptr;
     StatusNotifierItem *m_item = nullptr;
