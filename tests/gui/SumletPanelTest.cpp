@@ -84,6 +84,15 @@ protected:
         return extras->settings().ReadStringSetting(section, key, "<missing>", 500, false);
     }
 
+    // The one warning the web command gives when the page could not be opened.
+    void expectBrowserWarning() const
+    {
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text, "Sorry, your web browser could not be loaded.");
+        EXPECT_EQ(messages[0].caption, "Visit Sumlet web site");
+        EXPECT_EQ(messages[0].icon, MessageIcon::Warning);
+    }
+
     QTemporaryDir dir;
     std::unique_ptr<SumletTool> tool;
     std::unique_ptr<Extras> extras;
@@ -424,10 +433,7 @@ TEST_F(SumletPanelTest, WebCommandWithoutABrowserSaysSo)
     qputenv("PATH", "/nonexistent"); // no browser launcher can be found
     extras->OpenWebSite();
     qputenv("PATH", path);
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, "Sorry, your web browser could not be loaded.");
-    EXPECT_EQ(messages[0].caption, "Visit Sumlet web site");
-    EXPECT_EQ(messages[0].icon, MessageIcon::Warning);
+    expectBrowserWarning();
 }
 
 // A launcher that is there but fails, as xdg-open does on a machine with no browser set
@@ -458,10 +464,7 @@ TEST_F(SumletPanelTest, WebCommandReportsALauncherThatFails)
     extras->OpenWebSite();
     QTRY_VERIFY(launchersDone());
     qputenv("PATH", path);
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, "Sorry, your web browser could not be loaded.");
-    EXPECT_EQ(messages[0].caption, "Visit Sumlet web site");
-    EXPECT_EQ(messages[0].icon, MessageIcon::Warning);
+    expectBrowserWarning();
 }
 
 TEST_F(SumletPanelTest, ShowingAVisiblePanelChangesNothing)
