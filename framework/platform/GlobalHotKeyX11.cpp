@@ -2,6 +2,7 @@
 // a native event filter on Qt's own xcb connection.
 #include "GlobalHotKey.h"
 #include "GlobalHotKeyKeysyms.h"
+#include "X11Atoms.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
@@ -15,7 +16,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -101,17 +101,6 @@ ModifierMasks readModifierMasks(xcb_connection_t *connection, xcb_key_symbols_t 
     masks.numLock &= static_cast<std::uint16_t>(~(XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_LOCK | XCB_MOD_MASK_CONTROL));
     masks.scrollLock &= static_cast<std::uint16_t>(~(XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_LOCK | XCB_MOD_MASK_CONTROL));
     return masks;
-}
-
-xcb_atom_t internAtom(xcb_connection_t *connection, const char *name)
-{
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-    if (!reply)
-        return XCB_ATOM_NONE;
-    const xcb_atom_t atom = reply->atom;
-    std::free(reply);
-    return atom;
 }
 
 class X11GlobalHotKey : public GlobalHotKey, public QAbstractNativeEventFilter {
