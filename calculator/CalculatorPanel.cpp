@@ -32,7 +32,7 @@ bool isBlank(const QString &text)
 } // namespace
 
 CalculatorPanel::CalculatorPanel(Extras &extras, EvalContext &context)
-    : QueryForm(extras)
+    : m_extras(extras)
     , m_context(context)
 {
     const QString title = extras.title();

@@ -4,6 +4,7 @@
 #include "QueryForm.h"
 #include "SumList.h"
 
+class Extras;
 class QComboBox;
 class QLabel;
 
@@ -43,6 +44,7 @@ private:
     void showSumList();
     bool inEdgeZone(double x) const;
 
+    Extras &m_extras;
     EvalContext &m_context;
     SumList m_sumList;
 };

@@ -79,7 +79,7 @@ int textRoom(const QComboBox *chooser)
 } // namespace
 
 CalendarPanel::CalendarPanel(Extras &extras, DateletTool &tool)
-    : QueryForm(extras)
+    : m_extras(extras)
     , m_tool(tool)
 {
     // The controls' own font, unless one of them names another.

@@ -4,6 +4,7 @@
 
 #include <array>
 
+class Extras;
 class DateletTool;
 class QComboBox;
 class QLabel;
@@ -48,6 +49,7 @@ private:
     // Gives the combo boxes' and buttons' tops so each is centred above the calendar.
     void centreAboveCalendar(QWidget *control, double left, double width);
 
+    Extras &m_extras;
     DateletTool &m_tool;
     // While code sets both choosers, their change events wait for one redraw at the end.
     bool m_settingSelection = false;

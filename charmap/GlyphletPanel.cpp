@@ -53,7 +53,7 @@ QFont arial(double points, bool bold = false)
 } // namespace
 
 GlyphletPanel::GlyphletPanel(Extras &extras)
-    : QueryForm(extras)
+    : m_extras(extras)
 {
     const ScreenMetrics m = metrics();
     listFonts = [] { return Charmap::plainFamilies(QFontDatabase::families()); };

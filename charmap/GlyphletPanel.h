@@ -8,6 +8,7 @@
 
 class CharGrid;
 class CharView;
+class Extras;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -70,4 +71,6 @@ private:
     void updateCharView(int code);
     double innerGridHeightTwips() const;
     void measureFixedHeight();
+
+    Extras &m_extras;
 };

@@ -1,7 +1,7 @@
 #include "TrayIcon.h"
 
 #include "Session.h"
-#include "StatusNotifierItem.h"
+#include "dbus/StatusNotifierItem.h"
 
 #include <QSystemTrayIcon>
 

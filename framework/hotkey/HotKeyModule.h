@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HotKeyDlg.h"
+#include "HotKeyDlgHost.h"
 #include "platform/GlobalHotKey.h"
 
 #include <QList>
@@ -47,25 +48,10 @@ private:
 std::int32_t CallWindowProc(const MessageTarget::WindowProc &procedure, MessageTarget &target, std::uint32_t message,
                             std::uint32_t wParam, std::int32_t lParam);
 
-// The name of the key a virtual-key code stands for, or the empty text for a code that
-// cannot be chosen as a hot key.
-QString KeyName(int code);
-// The codes of the keys that can be chosen, in code order: the entries of the key list.
-QList<int> HotKeyListCodes();
-// The entry of the key list to select for a hot-key code: the code's own entry, or
-// Letter A while no code has been set (0); -1 when there is none.
-int HotKeyListSelection(const QList<int> &codes, int hotKeyCode);
-
-// The note the dialog shows under the key for a combination that a desktop's X server
-// usually keeps for itself (Ctrl+Alt+F1 to F12 switch to a text console, Ctrl+Alt+
-// Backspace ends the session): the key can be claimed but never arrives. Empty for every
-// other combination.
-QString ServerKeyNote(int code, int modifiers, const QString &title);
-
 // The tool's system-wide hot key: its settings, the claim on the key through the
 // platform, the window procedure through which the key's message opens the panel, and
 // the set-up dialog.
-class HotKeyModule : public QObject {
+class HotKeyModule : public QObject, public HotKeyDlgHost {
     Q_OBJECT
 public:
     // The platform backend defaults to the one for the running window system.
@@ -93,10 +79,18 @@ public:
     void SetUpHotKey();
     void InstallHotKey();
     void RemoveHotKey();
-    void FillKeyList(QListWidget &list);
-    void ApplyHotKeyChoice(bool use, int index, bool alt, bool control, bool shift, bool windows);
+    void FillKeyList(QListWidget &list) override;
+    void ApplyHotKeyChoice(bool use, int index, bool alt, bool control, bool shift, bool windows) override;
     std::int32_t HotKeyWindowProc(MessageTarget &target, std::uint32_t message, std::uint32_t wParam, std::int32_t lParam);
-    void EnableKeyControls(HotKeyDlg &dialog);
+    void EnableKeyControls(HotKeyDlg &dialog) override;
+
+    // What the dialog reads.
+    QString toolTitle() const override;
+    bool hotKeyInUse() const override { return HotKeyActive; }
+    int hotKeyModifierFlags() const override { return HotKeyModifiers; }
+    bool keysAvailable() const override { return m_platform->available(); }
+    bool serverKeepsConsoleKeys() const override { return m_platform->serverKeepsConsoleKeys(); }
+    int keyListCode(int row) const override { return row >= 0 && row < KeyListCodes.size() ? KeyListCodes[row] : 0; }
 
     // The "Hot key..." command: opens the set-up dialog, modally where the tool asks for
     // it; an open modeless dialog is brought to the front instead of opening a second.

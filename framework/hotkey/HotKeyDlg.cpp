@@ -1,8 +1,7 @@
 #include "HotKeyDlg.h"
 
-#include "Extras.h"
-#include "HotKeyModule.h"
-#include "QueryForm.h"
+#include "HotKeyDlgHost.h"
+#include "HotKeyNames.h"
 #include "ToolWindows.h"
 
 #include <QCheckBox>
@@ -23,10 +22,10 @@ constexpr double dialogHeight = 4185;
 constexpr double noteHeight = 615;
 } // namespace
 
-HotKeyDlg::HotKeyDlg(HotKeyModule &module, QWidget *parent)
+HotKeyDlg::HotKeyDlg(HotKeyDlgHost &host, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
-    , m_module(module)
+    , m_host(host)
     , m_metrics(ScreenMetrics::current())
 {
     setWindowTitle(QStringLiteral("Hot Key Setup"));
@@ -94,7 +93,7 @@ HotKeyDlg::HotKeyDlg(HotKeyModule &module, QWidget *parent)
     // QDialog closes on Escape through reject(), which is what Cancel does.
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdOK, &QPushButton::clicked, this, &HotKeyDlg::cmdOKClick);
-    connect(chkUseHotKey, &QCheckBox::clicked, this, [this] { m_module.EnableKeyControls(*this); });
+    connect(chkUseHotKey, &QCheckBox::clicked, this, [this] { m_host.EnableKeyControls(*this); });
 
     load();
 
@@ -126,7 +125,7 @@ QRectF HotKeyDlg::twipsRect(const QWidget *control) const
 
 void HotKeyDlg::load()
 {
-    const QString &title = m_module.extras().title();
+    const QString &title = m_host.toolTitle();
     lblInfo->setText(QStringLiteral("Using this dialog box, you can set up a 'hot key' that allows you to display ") +
                      title + QStringLiteral(" with just a single keystroke."));
     chkUseHotKey->setText(QStringLiteral("Use a hot key for ") + title);
@@ -137,19 +136,19 @@ void HotKeyDlg::load()
     place(imgIcon, iconLeft, 120, iconWidth, 480);
     imgIcon->setPixmap(QIcon(QStringLiteral(":/icons/hotkey.svg")).pixmap(imgIcon->size()));
 
-    chkUseHotKey->setChecked(m_module.HotKeyActive);
-    m_module.EnableKeyControls(*this);
-    m_module.FillKeyList(*lstKeys);
+    chkUseHotKey->setChecked(m_host.hotKeyInUse());
+    m_host.EnableKeyControls(*this);
+    m_host.FillKeyList(*lstKeys);
     for (int i = 0; i < 4; ++i)
-        chkModifier[i]->setChecked((m_module.HotKeyModifiers & (1 << i)) != 0);
+        chkModifier[i]->setChecked((m_host.hotKeyModifierFlags() & (1 << i)) != 0);
 
     // Where no key can be had at all, say so instead of taking a key that never fires.
-    if (!m_module.platform().available()) {
+    if (!m_host.keysAvailable()) {
         lblInfo->setText(QStringLiteral("This desktop gives programs no global keys, so ") + title +
                          QStringLiteral(" cannot have a hot key here."));
         chkUseHotKey->setChecked(false);
         chkUseHotKey->setEnabled(false);
-        m_module.EnableKeyControls(*this);
+        m_host.EnableKeyControls(*this);
     }
 }
 
@@ -159,9 +158,9 @@ void HotKeyDlg::showServerKeyNote()
     int modifiers = 0;
     for (int i = 0; i < 4; ++i)
         modifiers |= chkModifier[i]->isChecked() ? 1 << i : 0;
-    const QString note = chkUseHotKey->isChecked() && m_module.platform().serverKeepsConsoleKeys() && row >= 0 &&
-                                 row < m_module.KeyListCodes.size()
-                             ? ServerKeyNote(m_module.KeyListCodes[row], modifiers, m_module.extras().title())
+    const int code = row >= 0 ? m_host.keyListCode(row) : 0;
+    const QString note = chkUseHotKey->isChecked() && m_host.serverKeepsConsoleKeys() && code != 0
+                             ? ServerKeyNote(code, modifiers, m_host.toolTitle())
                              : QString();
     if (note.isEmpty() == lblNote->isHidden() && note == lblNote->text())
         return;
@@ -177,11 +176,11 @@ void HotKeyDlg::showServerKeyNote()
 void HotKeyDlg::cmdOKClick()
 {
     // Nothing to choose here: the stored choice stays for desktops that have keys.
-    if (!m_module.platform().available()) {
+    if (!m_host.keysAvailable()) {
         accept();
         return;
     }
-    m_module.ApplyHotKeyChoice(chkUseHotKey->checkState() != Qt::Unchecked, lstKeys->currentRow(),
+    m_host.ApplyHotKeyChoice(chkUseHotKey->checkState() != Qt::Unchecked, lstKeys->currentRow(),
                                chkModifier[0]->checkState() != Qt::Unchecked,
                                chkModifier[1]->checkState() != Qt::Unchecked,
                                chkModifier[2]->checkState() != Qt::Unchecked,

@@ -5,7 +5,7 @@
 #include "QueryForm.h"
 #include "Tool.h"
 #include "ToolWindows.h"
-#include "platform/Desktops.h"
+#include "platform/x11/Desktops.h"
 #include "platform/Session.h"
 #include "platform/WebSite.h"
 
@@ -58,6 +58,8 @@ void Extras::setPanel(QueryForm *panel)
 {
     m_panel = panel;
     panel->installEventFilter(this);
+    connect(panel, &QueryForm::menuRequested, this, [this] { popupMenu(false); });
+    connect(panel, &QueryForm::aboutRequested, this, &Extras::showAbout);
     updateAutoHideClock();
 }
 

@@ -1,5 +1,5 @@
-#include "HotKeyModule.h"
-#include "platform/GlobalHotKeyKeysyms.h"
+#include "HotKeyNames.h"
+#include "platform/x11/GlobalHotKeyKeysyms.h"
 
 #include <X11/keysym.h>
 

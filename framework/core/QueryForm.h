@@ -6,7 +6,6 @@
 #include <QPointer>
 #include <QWidget>
 
-class Extras;
 class FocusRing;
 
 // The frame every tool's panel shares: borderless, above other windows, out of the task
@@ -16,7 +15,7 @@ class FocusRing;
 class QueryForm : public QWidget {
     Q_OBJECT
 public:
-    explicit QueryForm(Extras &extras, QWidget *parent = nullptr);
+    explicit QueryForm(QWidget *parent = nullptr);
 
     // Frame state, public so tests can look at it.
     bool Dragging = false;
@@ -49,6 +48,12 @@ public:
     void panelMouseMove(QPointF twips);
     void panelMouseUp();
 
+signals:
+    // A right press on the panel: the menu in panel mode is wanted.
+    void menuRequested();
+    // A double click on the panel's icon: the About box is wanted.
+    void aboutRequested();
+
 protected:
     // Edge hooks. edgeTest runs on a left press: it starts a resize (setting ResizeEdge
     // and ResizeAnchor) and returns true, or returns false to let a drag begin.
@@ -65,8 +70,6 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
-
-    Extras &m_extras;
 
 private:
     QPointF toTwips(QPointF pixels) const;

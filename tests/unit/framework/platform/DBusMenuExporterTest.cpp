@@ -1,6 +1,6 @@
 // The tray menu as StatusNotifier hosts read it: entry properties, the layout in the
 // state a right click shows, revisions when it changes, and clicks.
-#include "platform/DBusMenuExporter.h"
+#include "platform/dbus/DBusMenuExporter.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -1,4 +1,4 @@
-#include "PortalTrigger.h"
+#include "platform/dbus/PortalTrigger.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 #include <array>
 
-class HotKeyModule;
+class HotKeyDlgHost;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -19,7 +19,7 @@ class QPushButton;
 class HotKeyDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit HotKeyDlg(HotKeyModule &module, QWidget *parent = nullptr);
+    explicit HotKeyDlg(HotKeyDlgHost &host, QWidget *parent = nullptr);
 
     QLabel *lblInfo;
     QLabel *imgIcon;
@@ -44,6 +44,6 @@ private:
     void cmdOKClick();
     void showServerKeyNote();
 
-    HotKeyModule &m_module;
+    HotKeyDlgHost &m_host;
     ScreenMetrics m_metrics;
 };

@@ -11,9 +11,9 @@ public:
     QIcon icon() const override { return {}; }
     QString splashHint() const override { return {}; }
     void addMenuItems(MainMenu &, Extras &) override {}
-    QueryForm *createPanel(Extras &extras) override
+    QueryForm *createPanel(Extras &) override
     {
-        auto *panel = new QueryForm(extras);
+        auto *panel = new QueryForm;
         panel->setWindowTitle(title());
         panel->resizeTwips(3000, 2000);
         return panel;

@@ -2,8 +2,8 @@
 
 #include "StartTool.h"
 #include "Tool.h"
-#include "platform/DisplayReach.h"
-#include "platform/FloatingWindows.h"
+#include "platform/x11/DisplayReach.h"
+#include "platform/wayland/FloatingWindows.h"
 
 #include <QApplication>
 

@@ -1,6 +1,7 @@
 // The global hot key on X11: passive key grabs on the root window, read back through
 // a native event filter on Qt's own xcb connection.
-#include "GlobalHotKey.h"
+#include "GlobalHotKeyX11.h"
+
 #include "GlobalHotKeyKeysyms.h"
 #include "X11Atoms.h"
 

@@ -1,6 +1,5 @@
 #include "QueryForm.h"
 
-#include "Extras.h"
 #include "FocusRing.h"
 #include "ToolWindows.h"
 
@@ -8,9 +7,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-QueryForm::QueryForm(Extras &extras, QWidget *parent)
+QueryForm::QueryForm(QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
-    , m_extras(extras)
     , m_metrics(ScreenMetrics::current())
 {
     setMouseTracking(true);
@@ -68,7 +66,7 @@ void QueryForm::panelMouseDown(Qt::MouseButtons buttons, Qt::KeyboardModifiers s
         GrabX = static_cast<float>(twips.x());
         GrabY = static_cast<float>(twips.y());
     } else if (buttons == Qt::RightButton) {
-        m_extras.popupMenu(false);
+        emit menuRequested();
     }
 }
 
@@ -130,7 +128,7 @@ void QueryForm::mouseDoubleClickEvent(QMouseEvent *event)
     if (onKeepingControl(event->position()))
         return;
     if (m_icon && childAt(event->position().toPoint()) == m_icon) {
-        m_extras.showAbout();
+        emit aboutRequested();
         return;
     }
     QWidget::mouseDoubleClickEvent(event);
