@@ -6,7 +6,9 @@
 #include "Extras.h"
 #include "MonthLayout.h"
 #include "NameFitting.h"
+#include "Placement.h"
 #include "Shape.h"
+#include "WeekNumbers.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -38,18 +40,36 @@ void place(const QueryForm &panel, QWidget *child, const MonthLayout::TwipsRect 
 }
 
 // A label of the grid: centred, literal text, transparent, in the ordinary label colour
-// (the panel itself uses the title-bar text colour), and blind to the mouse so that its
-// presses, moves and releases reach the panel.
-QLabel *gridLabel(QWidget *parent, bool bold)
+// (the panel itself uses the title-bar text colour) unless another is given, and blind to
+// the mouse so that its presses, moves and releases reach the panel.
+QLabel *gridLabel(QWidget *parent, bool bold,
+                  const QColor &colour = QApplication::palette().color(QPalette::Active, QPalette::WindowText))
 {
     auto *label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
     label->setFont(arial(8.25, bold));
     QPalette colours = label->palette();
-    colours.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::Active, QPalette::WindowText));
+    colours.setColor(QPalette::WindowText, colour);
     label->setPalette(colours);
     return label;
+}
+
+// The week column's colour: the days' text colour brought part of the way towards the
+// calendar's fill, so the numbers read as a guide beside the days and stay legible.
+QColor quieterTextColour()
+{
+    const QPalette colours = QApplication::palette();
+    const QColor text = colours.color(QPalette::Active, QPalette::WindowText);
+    const QColor fill = colours.color(QPalette::Active, QPalette::Base);
+    const auto mix = [](int a, int b) { return (a * 3 + b * 2) / 5; };
+    return QColor(mix(text.red(), fill.red()), mix(text.green(), fill.green()), mix(text.blue(), fill.blue()));
+}
+
+// A word that starts a sentence or a name: "week" becomes "Week".
+QString capitalised(const QString &word, const QLocale &locale)
+{
+    return locale.toUpper(word.left(1)) + word.mid(1);
 }
 
 // The year chooser drops down a dozen years with the chosen one in the middle, instead
@@ -84,8 +104,6 @@ CalendarPanel::CalendarPanel(Extras &extras, DateletTool &tool)
 {
     // The controls' own font, unless one of them names another.
     setFont(arial(8.25, false));
-    resizeTwips(PanelWidth, PanelHeight);
-    setFixedSize(size());
 
     lblTitle = new QLabel(this);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
@@ -119,17 +137,27 @@ CalendarPanel::CalendarPanel(Extras &extras, DateletTool &tool)
     shpCalendar->setObjectName(QStringLiteral("shpCalendar"));
     shpCalendar->setFill(QApplication::palette().color(QPalette::Active, QPalette::Base));
     shpCalendar->setOutline(QApplication::palette().color(QPalette::Active, QPalette::Dark), 1);
-    place(*this, shpCalendar, MonthLayout::CalendarRect);
 
     for (int c = 0; c < 7; ++c) {
         lblWeekday[c] = gridLabel(this, true);
         lblWeekday[c]->setObjectName(QStringLiteral("lblWeekday%1").arg(c));
-        place(*this, lblWeekday[c], MonthLayout::weekdayRect(c));
     }
     for (int k = 0; k < MonthLayout::CellCount; ++k) {
         lblDay[k] = gridLabel(this, false);
         lblDay[k]->setObjectName(QStringLiteral("lblDay%1").arg(k));
-        place(*this, lblDay[k], MonthLayout::dayCellRect(k));
+    }
+
+    // The week column never moves: the rest of the calendar makes room for it. Like
+    // every label of the grid it takes no focus, so no keyboard walk stops on it.
+    lblWeekHeading = gridLabel(this, true, quieterTextColour());
+    lblWeekHeading->setObjectName(QStringLiteral("lblWeekHeading"));
+    place(*this, lblWeekHeading, MonthLayout::weekHeadingRect());
+    lblWeekHeading->hide();
+    for (int r = 0; r < WeekNumbers::Rows; ++r) {
+        lblWeek[r] = gridLabel(this, false, quieterTextColour());
+        lblWeek[r]->setObjectName(QStringLiteral("lblWeek%1").arg(r));
+        place(*this, lblWeek[r], MonthLayout::weekCellRect(r));
+        lblWeek[r]->hide();
     }
 
     shpToday = new Shape(Shape::Kind::Oval, this);
@@ -151,6 +179,55 @@ CalendarPanel::CalendarPanel(Extras &extras, DateletTool &tool)
     for (QWidget *control : {static_cast<QWidget *>(cmbMonth), static_cast<QWidget *>(cmbYear),
                              static_cast<QWidget *>(cmdNext[0]), static_cast<QWidget *>(cmdNext[1])})
         control->installEventFilter(this);
+
+    placeCalendar();
+}
+
+int CalendarPanel::weekIndent() const
+{
+    return m_tool.ShowWeekNumbers ? MonthLayout::WeekColumnWidth : 0;
+}
+
+std::array<CalendarPanel::TopControl, 4> CalendarPanel::topRow() const
+{
+    return {{{cmbMonth, 1080, 1215}, {cmbYear, 2400, 735}, {cmdNext[0], 3240, 255}, {cmdNext[1], 3480, 255}}};
+}
+
+void CalendarPanel::placeCalendar()
+{
+    const int indent = weekIndent();
+    // The panel keeps a fixed size; only the week column changes it.
+    setFixedSize(metrics().toPixelsX(PanelWidth + indent), metrics().toPixelsY(PanelHeight));
+    place(*this, shpCalendar, MonthLayout::calendarRect(indent));
+    for (int c = 0; c < 7; ++c)
+        place(*this, lblWeekday[c], MonthLayout::weekdayRect(c, indent));
+    for (int k = 0; k < MonthLayout::CellCount; ++k)
+        place(*this, lblDay[k], MonthLayout::dayCellRect(k, indent));
+    lblWeekHeading->setVisible(indent > 0);
+    // The choosers and buttons stay over the calendar's right-hand part, at their heights.
+    for (const TopControl &top : topRow()) {
+        const QRectF now = twipsRect(top.control);
+        placeTwips(top.control, top.left + indent, now.top(), top.width, now.height());
+    }
+    keepInsideScreen();
+}
+
+void CalendarPanel::keepInsideScreen()
+{
+    if (!isVisible())
+        return;
+    // The margins of the panel's placement: where placing it at its own top-left corner
+    // would push it back left, it goes there. It is never moved the other way.
+    PlacementInput in;
+    in.pointerPixels = pos();
+    in.twipsPerPixelX = metrics().twipsPerPixelX;
+    in.twipsPerPixelY = metrics().twipsPerPixelY;
+    in.screenOriginTwips = QPointF(metrics().leftTwips(), metrics().topTwips());
+    in.screenTwips = QSizeF(metrics().widthTwips(), metrics().heightTwips());
+    in.panelTwips = QSizeF(widthTwips(), heightTwips());
+    const double left = placePanel(in).x();
+    if (metrics().toPixelsX(left) < x())
+        moveTwips(left, topTwips());
 }
 
 void CalendarPanel::load()
@@ -171,11 +248,10 @@ void CalendarPanel::load()
     cmbYear->setCurrentIndex(-1);
     m_settingSelection = false;
 
-    centreAboveCalendar(cmbMonth, 1080, 1215);
-    centreAboveCalendar(cmbYear, 2400, 735);
-    centreAboveCalendar(cmdNext[0], 3240, 255);
-    centreAboveCalendar(cmdNext[1], 3480, 255);
+    for (const TopControl &top : topRow())
+        centreAboveCalendar(top.control, top.left + weekIndent(), top.width);
     fitMonthNames();
+    m_weekWords = weekWordsOf(locale);
 
     GoToToday();
 }
@@ -250,6 +326,7 @@ void CalendarPanel::ShowMonth()
         // No month chosen yet (today lies outside the years listed): an empty grid.
         for (QLabel *cell : lblDay)
             cell->hide();
+        hideWeekNumbers();
         return;
     }
 
@@ -268,11 +345,48 @@ void CalendarPanel::ShowMonth()
         lblDay[k]->setToolTip(locale.toString(date, QLocale::LongFormat));
         lblDay[k]->show();
         if (date == today) {
-            place(*this, shpToday, MonthLayout::ringRect(k));
+            place(*this, shpToday, MonthLayout::ringRect(k, weekIndent()));
             shpToday->show();
             shpToday->raise();
         }
     }
+    if (weekIndent() > 0)
+        showWeekColumn(headings, year, month);
+    else
+        hideWeekNumbers();
+}
+
+void CalendarPanel::showWeekColumn(const QStringList &weekdayHeadings, int year, int month)
+{
+    const QLocale locale;
+    const QFontMetrics headingMetrics(lblWeekHeading->font());
+    const int headingRoom = lblWeekHeading->contentsRect().width();
+    lblWeekHeading->setText(NameFitting::weekHeading(
+        m_weekWords.abbreviated, m_weekWords.narrow, weekdayHeadings,
+        [&](const QString &word) { return headingMetrics.horizontalAdvance(word) <= headingRoom; }));
+    const QString week = capitalised(m_weekWords.wide, locale);
+    lblWeekHeading->setToolTip(week);
+    lblWeekHeading->setAccessibleName(week);
+
+    const std::array<int, WeekNumbers::Rows> weeks = WeekNumbers::monthRows(year, month, m_tool.FirstWeekday);
+    for (int r = 0; r < WeekNumbers::Rows; ++r) {
+        if (weeks[r] == 0) {
+            lblWeek[r]->hide();
+            continue;
+        }
+        // Written as the days are; named in full for screen readers ("Week 50").
+        const QString name = week + QLatin1Char(' ') + locale.toString(weeks[r]);
+        lblWeek[r]->setText(QString::number(weeks[r]));
+        lblWeek[r]->setToolTip(name);
+        lblWeek[r]->setAccessibleName(name);
+        lblWeek[r]->show();
+    }
+}
+
+void CalendarPanel::hideWeekNumbers()
+{
+    for (QLabel *cell : lblWeek)
+        cell->hide();
 }
 
 void CalendarPanel::GoToToday()

@@ -40,8 +40,14 @@ void DateletTool::addMenuItems(MainMenu &menu, Extras &extras)
         mnuFirstWeekday[i] = item;
     }
 
+    mnuWeekNumbers = new QAction(QStringLiteral("Show week numbers"), &menu);
+    mnuWeekNumbers->setObjectName(QStringLiteral("mnuWeekNumbers"));
+    mnuWeekNumbers->setCheckable(true);
+    QObject::connect(mnuWeekNumbers, &QAction::triggered, &menu, [this](bool checked) { weekNumbersChosen(checked); });
+
     menu.insertBeforeFirstBar(mnuToday);
     menu.insertBeforeFirstBar(mnuFirstWeekdayRoot);
+    menu.insertBeforeFirstBar(mnuWeekNumbers);
 }
 
 void DateletTool::loadExtras(Extras &extras)
@@ -51,6 +57,9 @@ void DateletTool::loadExtras(Extras &extras)
         mnuFirstWeekday[i]->setText(locale.standaloneDayName(MonthLayout::isoWeekday(i), QLocale::LongFormat));
     FirstWeekday = extras.settings().ReadIntSetting(QStringLiteral("General"), QStringLiteral("First Day Of Week"), 2, 1, 7);
     mnuFirstWeekday[FirstWeekday]->setChecked(true);
+    ShowWeekNumbers =
+        extras.settings().ReadBoolSetting(QStringLiteral("General"), QStringLiteral("Show Week Numbers"), false);
+    mnuWeekNumbers->setChecked(ShowWeekNumbers);
 }
 
 QueryForm *DateletTool::createPanel(Extras &extras)
@@ -65,6 +74,7 @@ void DateletTool::SetMenuMode(bool trayMode)
 {
     mnuToday->setVisible(!trayMode);
     mnuFirstWeekdayRoot->setVisible(!trayMode);
+    mnuWeekNumbers->setVisible(!trayMode);
 }
 
 void DateletTool::beforeShowPanel()
@@ -88,6 +98,17 @@ void DateletTool::firstWeekdayChosen(int index)
                                       QString::number(index));
     if (m_panel)
         m_panel->ShowMonth();
+}
+
+void DateletTool::weekNumbersChosen(bool shown)
+{
+    ShowWeekNumbers = shown;
+    m_extras->settings().WriteSetting(QStringLiteral("General"), QStringLiteral("Show Week Numbers"),
+                                      shown ? QStringLiteral("True") : QStringLiteral("False"));
+    if (m_panel) {
+        m_panel->placeCalendar();
+        m_panel->ShowMonth();
+    }
 }
 
 CalendarPanel *DateletTool::panel() const

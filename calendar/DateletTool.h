@@ -11,7 +11,7 @@ class QAction;
 class QMenu;
 
 // The calendar tool: a month from 1900 to 2100 on the panel, with the menu items to go
-// to today and to choose the first day of the week.
+// to today, to choose the first day of the week and to show week numbers.
 class DateletTool : public Tool {
 public:
 
@@ -37,8 +37,15 @@ public:
     // Indexed 1 (Sunday) to 7 (Saturday); member 0 is unused.
     std::array<QAction *, 8> mnuFirstWeekday{};
 
+    // Whether the panel shows a column of week numbers, kept in step with the setting
+    // "General"/"Show Week Numbers".
+    bool ShowWeekNumbers = false;
+    QAction *mnuWeekNumbers = nullptr;
+
     // A member of the first-weekday submenu was chosen.
     void firstWeekdayChosen(int index);
+    // "Show week numbers" was ticked or unticked.
+    void weekNumbersChosen(bool shown);
 
 private:
     Extras *m_extras = nullptr;

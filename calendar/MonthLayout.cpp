@@ -47,20 +47,35 @@ Month layMonth(int year, int month, int firstWeekday)
     return {(weekdayOf(year, month, 1) - firstWeekday + 7) % 7, daysInMonth(year, month)};
 }
 
-TwipsRect weekdayRect(int column)
+TwipsRect weekdayRect(int column, int indent)
 {
-    return {240 + CellPitchX * column, 600, CellWidth, CellHeight};
+    return {240 + indent + CellPitchX * column, 600, CellWidth, CellHeight};
 }
 
-TwipsRect dayCellRect(int cell)
+TwipsRect dayCellRect(int cell, int indent)
 {
-    return {240 + CellPitchX * (cell % Columns), 840 + CellPitchY * (cell / Columns), CellWidth, CellHeight};
+    return {240 + indent + CellPitchX * (cell % Columns), 840 + CellPitchY * (cell / Columns), CellWidth, CellHeight};
 }
 
-TwipsRect ringRect(int cell)
+TwipsRect ringRect(int cell, int indent)
 {
-    const TwipsRect c = dayCellRect(cell);
+    const TwipsRect c = dayCellRect(cell, indent);
     return {c.left + (c.width - RingWidth) / 2, c.top, RingWidth, RingHeight};
+}
+
+TwipsRect calendarRect(int indent)
+{
+    return {CalendarRect.left, CalendarRect.top, CalendarRect.width + indent, CalendarRect.height};
+}
+
+TwipsRect weekHeadingRect()
+{
+    return {240, 600, WeekColumnWidth + CellWidth - CellPitchX, CellHeight};
+}
+
+TwipsRect weekCellRect(int row)
+{
+    return {240, 840 + CellPitchY * row, WeekColumnWidth + CellWidth - CellPitchX, CellHeight};
 }
 
 } // namespace MonthLayout

@@ -29,6 +29,11 @@ constexpr int CellPitchY = 240;
 constexpr int RingWidth = 375;
 constexpr int RingHeight = 225;
 
+// With week numbers shown, their column stands left of the first weekday's, and the
+// calendar with everything on it, and the choosers and buttons above it, move right by
+// its width; the panel grows by as much. An indent of 0 is the calendar without it.
+constexpr int WeekColumnWidth = 360;
+
 bool isLeapYear(int year);
 // 28 to 31; 0 for a month number outside 1 to 12.
 int daysInMonth(int year, int month);
@@ -51,9 +56,15 @@ struct Month {
 };
 Month layMonth(int year, int month, int firstWeekday);
 
-TwipsRect weekdayRect(int column);
-TwipsRect dayCellRect(int cell);
+TwipsRect weekdayRect(int column, int indent = 0);
+TwipsRect dayCellRect(int cell, int indent = 0);
 // Today's ring: centred across the cell, level with its top.
-TwipsRect ringRect(int cell);
+TwipsRect ringRect(int cell, int indent = 0);
+// The calendar's backdrop, widened by the indent.
+TwipsRect calendarRect(int indent);
+// The week column's heading, level with the weekday headings, and its cell in each row.
+// Like the days, a cell overlaps its right-hand neighbour by 15.
+TwipsRect weekHeadingRect();
+TwipsRect weekCellRect(int row);
 
 } // namespace MonthLayout

@@ -21,6 +21,13 @@ QStringList prefixes(const QStringList &names, int letters);
 // two-letter beginnings (see prefixes); else the narrow names.
 QStringList weekdayHeadings(const QStringList &shortNames, const QStringList &narrowNames, const Fits &fits);
 
+// The heading of the week-number column, written like the weekday headings beside it: a
+// capital first letter where they begin with one, no closing full stop where none of them
+// ends with one. The locale's abbreviated word for a week when it fits; else its narrow
+// word; else the first three or two letters of either (see prefixes); else "#".
+QString weekHeading(const QString &abbreviated, const QString &narrow, const QStringList &weekdayHeadings,
+                    const Fits &fits);
+
 // The first list of names in which every name fits, or -1 when none does.
 int firstFitting(const QList<QStringList> &candidates, const Fits &fits);
 

@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   # build
   build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
+  # the calendar's words for a week, from the locale data Qt's own ICU library holds
+  libicu-dev
   # run: the X11 platform plugin and SVG icons
   qt6-qpa-plugins libqt6svg6
   libx11-dev libxcb1-dev libxcb-keysyms1-dev

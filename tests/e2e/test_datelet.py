@@ -1,5 +1,6 @@
 """Datelet as a person uses it: the tray icon, the calendar panel, its buttons and menu,
-the stored first day of the week, and a system date beyond the calendar's range.
+the stored first day of the week, the column of week numbers, and a system date beyond
+the calendar's range.
 
 The month on show is read off the screen: which day cells carry a number and where
 today's ring is drawn, both at the panel's fixed layout (96 dots per inch)."""
@@ -15,19 +16,28 @@ import desktop
 
 PANEL_SIZE = (257, 160)  # 3855 x 2400 twips
 TWIPS_PER_PIXEL = 15
+WEEK_COLUMN = 360  # twips the week numbers' column adds left of the days
 
 
 def px(twips):
     return int(twips / TWIPS_PER_PIXEL + 0.5)
 
 
-def cell_rect(k):
-    return px(240 + 480 * (k % 7)), px(840 + 240 * (k // 7)), px(495), px(255)
+WIDE_PANEL_SIZE = (px(3855 + WEEK_COLUMN), PANEL_SIZE[1])
 
 
-def ring_rect(k):
-    left, top, _, _ = cell_rect(k)
+def cell_rect(k, indent=0):
+    return px(240 + indent + 480 * (k % 7)), px(840 + 240 * (k // 7)), px(495), px(255)
+
+
+def ring_rect(k, indent=0):
+    left, top, _, _ = cell_rect(k, indent)
     return left + px(60), top, px(375), px(225)
+
+
+def week_rect(row):
+    """The inside of a week cell, clear of the calendar's outline below the last row."""
+    return px(240) + 2, px(840 + 240 * row) + 2, px(375) - 4, px(255) - 6
 
 
 NEXT_BUTTON = (px(3480 + 255 / 2), px(82 + 315 / 2))
@@ -62,11 +72,13 @@ def general_settings():
 
 
 class PanelPicture:
-    """One screenshot of the panel, reduced to what the calendar shows."""
+    """One screenshot of the panel, reduced to what the calendar shows; indent is the
+    week column's width in twips when it shows."""
 
-    def __init__(self, window):
+    def __init__(self, window, indent=0):
         x, y, w, h = desktop.geometry(window)
-        assert (w, h) == PANEL_SIZE, (w, h)
+        assert (w, h) == (WIDE_PANEL_SIZE if indent else PANEL_SIZE), (w, h)
+        self.indent = indent
         raw = subprocess.run(["import", "-window", "root", "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-depth", "8", "rgb:-"],
                              check=True, capture_output=True, timeout=20).stdout
         self.width = w
@@ -82,13 +94,23 @@ class PanelPicture:
 
     def filled_cells(self):
         """Cells with a day number in them: dark text on the light calendar."""
-        return {k for k in range(42) if self.count(cell_rect(k), lambda r, g, b: max(r, g, b) < 110) >= 4}
+        return {k for k in range(42)
+                if self.count(cell_rect(k, self.indent), lambda r, g, b: max(r, g, b) < 110) >= 4}
 
     def ring_cell(self):
         """The cell today's ring is drawn in (the highlight colour on the light calendar), or None."""
-        counts = {k: self.count(ring_rect(k), lambda r, g, b: b > 120 and b - r > 60) for k in range(42)}
+        counts = {k: self.count(ring_rect(k, self.indent), lambda r, g, b: b > 120 and b - r > 60) for k in range(42)}
         k = max(counts, key=counts.get)
         return k if counts[k] >= 20 else None
+
+    def numbered_weeks(self):
+        """Rows with a week number: grey text, never as dark as the days'."""
+        rows = set()
+        for row in range(6):
+            if self.count(week_rect(row), lambda r, g, b: max(r, g, b) < 170) >= 4:
+                assert self.count(week_rect(row), lambda r, g, b: max(r, g, b) < 60) == 0, f"week {row} not quieter"
+                rows.add(row)
+        return rows
 
 
 class DateletTest(desktop.DesktopTestCase):
@@ -107,20 +129,32 @@ class DateletTest(desktop.DesktopTestCase):
         desktop.click(*datelet_icon())
         return desktop.wait_until(self.panel_window, what="the calendar panel")
 
-    def panel_window(self):
+    def panel_window(self, size=PANEL_SIZE):
         for window in desktop.visible_windows("Datelet"):
-            if desktop.geometry(window)[2:] == PANEL_SIZE:
+            if desktop.geometry(window)[2:] == size:
                 return window
         return None
+
+    def open_panel_with_week_numbers(self):
+        desktop.click(*datelet_icon())
+        return desktop.wait_until(lambda: self.panel_window(WIDE_PANEL_SIZE), what="the wider calendar panel")
+
+    def toggle_week_numbers(self, window):
+        """"Show week numbers" from the panel's menu, the third item."""
+        self.click_in_panel(window, HEADING_3, button=3)
+        time.sleep(0.5)
+        for key in ("Down", "Down", "Down", "Return"):
+            desktop.xdotool("key", key)
+            time.sleep(0.2)
 
     def click_in_panel(self, window, point, button=1):
         x, y, _, _ = desktop.geometry(window)
         desktop.click(x + point[0], y + point[1], button)
 
-    def picture(self, window, expect_ring):
+    def picture(self, window, expect_ring, indent=0):
         """The panel once it has settled: the ring present (or absent) as expected."""
         def settled():
-            pic = PanelPicture(window)
+            pic = PanelPicture(window, indent)
             return pic if (pic.ring_cell() is not None) == expect_ring else None
         return desktop.wait_until(settled, timeout=5, what="the panel to redraw")
 
@@ -168,6 +202,40 @@ class DateletTest(desktop.DesktopTestCase):
         self.start_datelet()
         panel = self.open_panel()
         self.assert_shows_today(panel, first_weekday=1)
+
+    def test_week_numbers_from_the_menu_widen_the_panel_and_survive_a_restart(self):
+        today = datetime.date.today()
+        cells, cell_of = layout(today.year, today.month, 2)
+        rows = {k // 7 for k in cells}
+        proc = self.start_datelet()
+        panel = self.open_panel()
+
+        self.toggle_week_numbers(panel)
+        desktop.wait_until(lambda: general_settings().get("Show Week Numbers") == "True",
+                           what="Show Week Numbers = True in the settings file")
+        desktop.wait_until(lambda: desktop.geometry(panel)[2:] == WIDE_PANEL_SIZE, what="the panel to widen")
+        pic = self.picture(panel, expect_ring=True, indent=WEEK_COLUMN)
+        self.assertEqual(pic.numbered_weeks(), rows)
+        self.assertEqual(pic.filled_cells(), cells)
+        self.assertEqual(pic.ring_cell(), cell_of(today.day))
+
+        # Off again: the panel as it always was.
+        self.toggle_week_numbers(panel)
+        desktop.wait_until(lambda: general_settings().get("Show Week Numbers") == "False",
+                           what="Show Week Numbers = False in the settings file")
+        desktop.wait_until(lambda: desktop.geometry(panel)[2:] == PANEL_SIZE, what="the panel to narrow")
+        self.assert_shows_today(panel, first_weekday=2)
+
+        self.toggle_week_numbers(panel)
+        desktop.wait_until(lambda: general_settings().get("Show Week Numbers") == "True",
+                           what="Show Week Numbers = True again")
+        proc.terminate()
+        proc.wait(10)
+        self.start_datelet()
+        panel = self.open_panel_with_week_numbers()
+        pic = self.picture(panel, expect_ring=True, indent=WEEK_COLUMN)
+        self.assertEqual(pic.numbered_weeks(), rows)
+        self.assertEqual(pic.filled_cells(), cells)
 
     def test_date_after_2100_is_reported_and_the_tool_keeps_running(self):
         libs = glob.glob("/usr/lib/*/faketime/libfaketime.so.1")

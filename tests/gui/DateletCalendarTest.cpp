@@ -11,9 +11,11 @@
 #include "Shape.h"
 #include "platform/MessageBox.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QCursor>
 #include <QStyleOptionComboBox>
 #include <QLabel>
 #include <QLocale>
@@ -22,6 +24,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <QMap>
 
 #include <functional>
 #include <memory>
@@ -36,6 +40,7 @@ bool eventuallyTrue(const std::function<bool()> &condition)
 
 const QString General = QStringLiteral("General");
 const QString FirstDayOfWeek = QStringLiteral("First Day Of Week");
+const QString ShowWeekNumbers = QStringLiteral("Show Week Numbers");
 
 class DateletCalendar : public ::testing::Test {
 protected:
@@ -57,6 +62,7 @@ protected:
         tool.reset();
         Clock::setOverride(nullptr);
         setMessageResponder(nullptr);
+        QLocale::setDefault(originalLocale);
     }
 
     // Starts the tool as the program does: the hidden window's load, then the panel's.
@@ -116,7 +122,44 @@ protected:
 
     void click(QWidget *widget) { QTest::mouseClick(widget, Qt::LeftButton); }
 
+    // Right-clicks a weekday heading and clicks an item of the menu that opens.
+    void chooseFromPanelMenu(QAction *item)
+    {
+        QTest::mousePress(panel->lblWeekday[3], Qt::RightButton, Qt::NoModifier, QPoint(5, 4));
+        QMenu &menu = extras->menu();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+        ASSERT_TRUE(item->isVisible());
+        QTest::mouseClick(&menu, Qt::LeftButton, Qt::NoModifier, menu.actionGeometry(item).center());
+        ASSERT_TRUE(eventuallyTrue([&] { return !menu.isVisible(); }));
+        // The right button comes up again only now, so it chooses nothing on the menu.
+        QTest::mouseRelease(panel->lblWeekday[3], Qt::RightButton, Qt::NoModifier, QPoint(5, 4));
+    }
+
+    // The numbers of the week column, top row first, "" where a row shows none.
+    QStringList weekColumn() const
+    {
+        QStringList numbers;
+        for (const QLabel *cell : panel->lblWeek)
+            numbers << (cell->isHidden() ? QString() : cell->text());
+        return numbers;
+    }
+
+    // What a user sees of the panel: its size, where each of its pieces is, its picture.
+    struct Look {
+        QSize size;
+        QMap<QString, QRect> places;
+        QImage picture;
+    };
+    Look look() const
+    {
+        Look seen{panel->size(), {}, panel->grab().toImage()};
+        for (const QWidget *child : panel->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            seen.places[child->objectName()] = child->isHidden() ? QRect() : child->geometry();
+        return seen;
+    }
+
     SettingsStore store{QStringLiteral("Datelet")};
+    const QLocale originalLocale;
     QDate today;
     std::vector<MessageRequest> messages;
     std::unique_ptr<DateletTool> tool;
@@ -265,12 +308,149 @@ TEST_F(DateletCalendar, MenuModesShowTheCalendarsItemsOnlyOnThePanel)
 {
     start();
     extras->SetMenuMode(false);
-    EXPECT_EQ(extras->menu().visibleCaptions().mid(0, 3),
-              (QStringList{"Go to today's date", "First day of the week", "-"}));
+    EXPECT_EQ(extras->menu().visibleCaptions().mid(0, 4),
+              (QStringList{"Go to today's date", "First day of the week", "Show week numbers", "-"}));
     EXPECT_EQ(extras->menu().visibleCaptions().last(), "Close");
     extras->SetMenuMode(true);
     EXPECT_EQ(extras->menu().visibleCaptions().mid(0, 2), (QStringList{"Open", "-"}));
     EXPECT_EQ(extras->menu().visibleCaptions().last(), "Exit");
+}
+
+TEST_F(DateletCalendar, WeekNumbersTurnOnAndOffThroughThePanelMenu)
+{
+    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+    start();
+    open();
+    const ScreenMetrics m = panel->metrics();
+    EXPECT_FALSE(tool->mnuWeekNumbers->isChecked());
+    // Off, as by default, the calendar has its layout without the column.
+    EXPECT_EQ(panel->size(), QSize(m.toPixelsX(3855), m.toPixelsY(2400)));
+    EXPECT_EQ(panel->lblDay[0]->x(), m.toPixelsX(240));
+    EXPECT_EQ(panel->cmbMonth->x(), m.toPixelsX(1080));
+    EXPECT_TRUE(panel->lblWeekHeading->isHidden());
+    EXPECT_EQ(weekColumn(), QStringList(6, QString()));
+    const Look off = look();
+
+    chooseFromPanelMenu(tool->mnuWeekNumbers);
+    EXPECT_TRUE(tool->mnuWeekNumbers->isChecked());
+    EXPECT_EQ(store.readRaw(General, ShowWeekNumbers), QStringLiteral("True"));
+    // The panel widens by the column; the calendar, its choosers and buttons move right.
+    EXPECT_EQ(panel->size(), QSize(m.toPixelsX(3855 + 360), m.toPixelsY(2400)));
+    EXPECT_EQ(panel->lblDay[0]->x(), m.toPixelsX(600));
+    EXPECT_EQ(panel->cmbMonth->x(), m.toPixelsX(1440));
+    EXPECT_EQ(panel->cmdNext[1]->geometry().right(), panel->shpCalendar->geometry().right());
+    EXPECT_EQ(panel->lblTitle->x(), m.toPixelsX(120));
+    const QRect todayCell = panel->lblDay[cellOf(18)]->geometry();
+    EXPECT_EQ(panel->shpToday->pos(), QPoint(todayCell.x() + m.toPixelsX(60), todayCell.y()));
+    // March 2026 on a Monday week: weeks 9 to 14, each level with its row of days.
+    EXPECT_EQ(weekColumn(), (QStringList{"9", "10", "11", "12", "13", "14"}));
+    for (int r = 0; r < 6; ++r)
+        EXPECT_EQ(panel->lblWeek[r]->y(), panel->lblDay[7 * r]->y());
+    EXPECT_EQ(panel->lblWeekHeading->text(), "Wk");
+    EXPECT_EQ(panel->lblWeekHeading->y(), panel->lblWeekday[0]->y());
+    // Quieter than the days: a colour between theirs and the calendar's fill.
+    const QColor days = panel->lblDay[0]->palette().color(QPalette::WindowText);
+    const QColor weeks = panel->lblWeek[0]->palette().color(QPalette::WindowText);
+    const QColor fill = QApplication::palette().color(QPalette::Base);
+    EXPECT_GT(std::abs(weeks.lightness() - days.lightness()), 40);
+    EXPECT_LT(std::abs(weeks.lightness() - days.lightness()), std::abs(fill.lightness() - days.lightness()));
+
+    // December 2026 shows weeks 49 to 53 and leaves its sixth row empty.
+    select(2026, 12);
+    EXPECT_EQ(weekColumn(), (QStringList{"49", "50", "51", "52", "53", ""}));
+    // With Sunday first the rows are numbered by the ISO week holding most of them.
+    select(2021, 1);
+    tool->mnuFirstWeekday[1]->trigger();
+    EXPECT_EQ(weekColumn(), (QStringList{"53", "1", "2", "3", "4", "5"}));
+    tool->mnuFirstWeekday[2]->trigger();
+    EXPECT_EQ(weekColumn(), (QStringList{"53", "1", "2", "3", "4", ""}));
+
+    chooseFromPanelMenu(tool->mnuWeekNumbers);
+    EXPECT_FALSE(tool->mnuWeekNumbers->isChecked());
+    EXPECT_EQ(store.readRaw(General, ShowWeekNumbers), QStringLiteral("False"));
+    // Off again, nothing differs from before: sizes, places and every pixel.
+    select(2026, 3);
+    const Look again = look();
+    EXPECT_EQ(again.size, off.size);
+    EXPECT_EQ(again.places, off.places);
+    EXPECT_TRUE(again.picture == off.picture);
+}
+
+TEST_F(DateletCalendar, StoredWeekNumbersOptionIsReadAsEveryYesOrNoSettingIs)
+{
+    const struct {
+        const char *stored;
+        bool shown;
+    } table[] = {{"yes", true}, {"1", true}, {"False", false}, {"maybe", false}};
+    for (const auto &row : table) {
+        SCOPED_TRACE(row.stored);
+        store.WriteSetting(General, ShowWeekNumbers, QString::fromLatin1(row.stored));
+        start();
+        EXPECT_EQ(tool->mnuWeekNumbers->isChecked(), row.shown);
+        EXPECT_EQ(panel->width(), panel->metrics().toPixelsX(row.shown ? 3855 + 360 : 3855));
+        EXPECT_EQ(panel->lblWeek[0]->isHidden(), !row.shown);
+        delete panel;
+        panel = nullptr;
+    }
+}
+
+TEST_F(DateletCalendar, WeekCellsAreNamedForScreenReadersAndTakeNoFocus)
+{
+    store.WriteSetting(General, ShowWeekNumbers, QStringLiteral("True"));
+    for (const char *name : {"en_US", "de_DE"}) {
+        SCOPED_TRACE(name);
+        QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+        start();
+        open();
+        const QString week = QString::fromLatin1(name) == "en_US" ? "Week" : "Woche";
+        QAccessibleInterface *cell = QAccessible::queryAccessibleInterface(panel->lblWeek[3]);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->text(QAccessible::Name), week + " 12");
+        EXPECT_FALSE(cell->state().focusable);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(panel->lblWeekHeading)->text(QAccessible::Name), week);
+
+        // Tab walks round the choosers and buttons and never stops on the column.
+        panel->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(panel));
+        panel->cmbMonth->setFocus();
+        for (int press = 0; press < 8; ++press) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            const QWidget *focused = QApplication::focusWidget();
+            ASSERT_NE(focused, nullptr);
+            EXPECT_TRUE(focused == panel->cmbMonth || focused == panel->cmbYear || focused == panel->cmdNext[0] ||
+                        focused == panel->cmdNext[1])
+                << focused->objectName().toStdString();
+        }
+        delete panel;
+        panel = nullptr;
+    }
+}
+
+TEST_F(DateletCalendar, WiderPanelKeepsTheScreenMargins)
+{
+    start();
+    open();
+    const ScreenMetrics m = panel->metrics();
+    const int screenRight = m.originPixels.x() + m.sizePixels.width();
+    // Just inside the right-hand margin of 16 pixels, the column pushes the panel left.
+    panel->move(screenRight - 16 - panel->width() - 2, 300);
+    tool->mnuWeekNumbers->trigger();
+    EXPECT_EQ(panel->x() + panel->width() + 16, screenRight);
+    EXPECT_EQ(panel->y(), 300);
+    // Turning it off leaves the panel where it is; away from the edge it never moves.
+    const QPoint there = panel->pos();
+    tool->mnuWeekNumbers->trigger();
+    EXPECT_EQ(panel->pos(), there);
+    panel->move(200, 200);
+    tool->mnuWeekNumbers->trigger();
+    EXPECT_EQ(panel->pos(), QPoint(200, 200));
+
+    // Opened beside a pointer near the edge, the wider panel is placed as ever.
+    extras->Close();
+    QCursor::setPos(screenRight - 5, 300);
+    open();
+    EXPECT_EQ(panel->width(), m.toPixelsX(3855 + 360));
+    EXPECT_EQ(panel->x() + panel->width() + 16, screenRight);
 }
 
 TEST_F(DateletCalendar, RingFollowsTodayOnlyInTheCurrentMonth)
@@ -370,9 +550,16 @@ TEST_F(DateletCalendar, HeadingsAndMonthNamesFitInEveryLocale)
         SCOPED_TRACE(name);
         QLocale::setDefault(QLocale(QString::fromLatin1(name)));
         start();
+        tool->mnuWeekNumbers->trigger();
         for (int first : {1, 2}) {
             tool->FirstWeekday = first;
             panel->ShowMonth();
+            // The week column's heading fits as the weekday headings do.
+            const QLabel *weekHeading = panel->lblWeekHeading;
+            EXPECT_FALSE(weekHeading->text().isEmpty());
+            EXPECT_LE(weekHeading->fontMetrics().horizontalAdvance(weekHeading->text()),
+                      weekHeading->contentsRect().width())
+                << weekHeading->text().toStdString();
             QStringList seen;
             for (const QLabel *heading : panel->lblWeekday) {
                 SCOPED_TRACE(heading->text().toStdString());

@@ -1,13 +1,15 @@
 // The tools on a scaled screen (the scale comes from TRAYLETS_TEST_SCALE, 2 unless set):
 // the pictures the character map draws itself are made at the device resolution, so at
 // 200 % glyphs keep their smooth edges instead of being stretched into 2 x 2 blocks, and
-// no text on any of the three panels is cut off.
+// no text on any of the three panels is cut off. With TRAYLETS_SCREENSHOT_DIR set, the
+// calendar with its week column is saved there as a picture to look at.
 #include "CharGrid.h"
 #include "CharView.h"
 #include "CharmapCore.h"
 #include "Extras.h"
 #include "GlyphletPanel.h"
 #include "GlyphletTool.h"
+#include "SettingsStore.h"
 #include "CalendarPanel.h"
 #include "CalculatorPanel.h"
 #include "DateletTool.h"
@@ -17,6 +19,7 @@
 #include <QComboBox>
 #include <QStyleOptionComboBox>
 #include <QCursor>
+#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -183,6 +186,40 @@ TEST_F(ScaledDrawingTest, EnlargedViewIsDrawnAtTheDeviceResolution)
                                   colours.color(QPalette::Active, QPalette::ButtonText));
     EXPECT_GT(count.mixedBlocks, 4);
     EXPECT_GT(count.greys, 0);
+}
+
+TEST_F(ScaledDrawingTest, CalendarWeekColumnScalesAndIsDrawnAtTheDeviceResolution)
+{
+    SettingsStore(QStringLiteral("Datelet")).WriteSetting("General", "Show Week Numbers", "True");
+    DateletTool tool;
+    Extras extras(tool);
+    extras.load();
+    std::unique_ptr<QueryForm> panel(tool.createPanel(extras));
+    extras.setPanel(panel.get());
+    extras.ShowQueryForm();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+    CalendarPanel *calendar = tool.panel();
+    ASSERT_FALSE(calendar->lblWeek[0]->isHidden());
+    // Laid out in twips like the rest: wider by 360, whatever the scale.
+    EXPECT_EQ(panel->width(), panel->metrics().toPixelsX(3855 + 360));
+    expectNoTextCutOff(panel.get());
+
+    const QImage shown = panel->grab().toImage();
+    ASSERT_EQ(shown.size(), panel->size() * scale());
+    if (!qEnvironmentVariableIsEmpty("TRAYLETS_SCREENSHOT_DIR")) {
+        const QString name = QStringLiteral("datelet-weeks-%1.png").arg(qRound(scale() * 100));
+        shown.save(QDir(qEnvironmentVariable("TRAYLETS_SCREENSHOT_DIR")).filePath(name));
+    }
+    if (scale() == 2.0) {
+        // The numbers are drawn at the device resolution in their own quieter colour.
+        const QLabel *week = calendar->lblWeek[0];
+        const EdgeCount count = edges(shown, QRect(week->geometry().topLeft() * 2, week->size() * 2),
+                                      QApplication::palette().color(QPalette::Active, QPalette::Base),
+                                      week->palette().color(QPalette::Active, QPalette::WindowText));
+        EXPECT_GT(count.mixedBlocks, 4);
+        EXPECT_GT(count.greys, 0);
+    }
+    panel->hide();
 }
 
 TEST_F(ScaledDrawingTest, NoTextIsCutOffOnAnyPanel)

@@ -32,7 +32,7 @@ MAN_PAGES = {
 }
 # The libraries the programs link, and what they load at run time: the xcb platform
 # plugin, the SVG icon plugin and the fonts the layouts name.
-DEPENDS = ["libqt6core6", "libqt6gui6", "libqt6widgets6", "libxcb1", "libxcb-keysyms1",
+DEPENDS = ["libqt6core6", "libqt6gui6", "libqt6widgets6", "libxcb1", "libxcb-keysyms1", "libicu72",
            "qt6-qpa-plugins", "libqt6svg6", "fonts-liberation"]
 
 

@@ -101,4 +101,20 @@ TEST(MonthLayout, GeometryInTwips)
     EXPECT_EQ(ringRect(9), (TwipsRect{1260, 1080, 375, 225}));
 }
 
+TEST(MonthLayout, WeekColumnPushesTheGridRightByItsWidth)
+{
+    const int indent = WeekColumnWidth;
+    EXPECT_EQ(weekHeadingRect(), (TwipsRect{240, 600, 375, 255}));
+    EXPECT_EQ(weekCellRect(5), (TwipsRect{240, 2040, 375, 255}));
+    EXPECT_EQ(weekdayRect(0, indent), (TwipsRect{600, 600, 495, 255}));
+    EXPECT_EQ(dayCellRect(41, indent), (TwipsRect{3480, 2040, 495, 255}));
+    EXPECT_EQ(ringRect(9, indent), (TwipsRect{1620, 1080, 375, 225}));
+    // A week cell overlaps the first day of its row as days overlap each other.
+    EXPECT_EQ(weekCellRect(1).left + weekCellRect(1).width - dayCellRect(7, indent).left, CellWidth - CellPitchX);
+    // The backdrop keeps its margin of 120 right of the last column.
+    const TwipsRect backdrop = calendarRect(indent);
+    EXPECT_EQ(backdrop.left + backdrop.width, dayCellRect(6, indent).left + CellWidth + 120);
+    EXPECT_EQ(calendarRect(0), CalendarRect);
+}
+
 } // namespace

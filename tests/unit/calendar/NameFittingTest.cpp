@@ -45,6 +45,32 @@ TEST(NameFitting, WeekdayHeadingsFallBackToShorterFormsForTheWholeRow)
     }
 }
 
+TEST(NameFitting, WeekHeadingIsWrittenLikeTheWeekdayHeadingsAndFits)
+{
+    const QStringList english{"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+    const QStringList french{"lun.", "mar.", "mer.", "jeu.", "ven.", "sam.", "dim."};
+    const struct {
+        const char *name;
+        QString abbreviated, narrow;
+        QStringList headings;
+        int boxCharacters;
+        QString expected;
+    } table[] = {
+        {"no full stop and a capital, as the English headings", "wk.", "wk", english, 3, "Wk"},
+        {"full stop and small letter kept, as the French headings", "sem.", "sem.", french, 4, "sem."},
+        {"French cut to its letters in a narrow box", "sem.", "sem.", french, 3, "sem"},
+        {"German word too wide: the narrow one", "Woche", "W", {"Mo.", "Di.", "Mi.", "Do.", "Fr.", "Sa.", "So."}, 3,
+         "W"},
+        {"Greek capitalised", "εβδ.", "εβδ.", {"Δευ", "Τρί", "Τετ", "Πέμ", "Παρ", "Σάβ", "Κυρ"}, 4, "Εβδ"},
+        {"Arabic is not cut short: a sign that fits", "الأسبوع", "الأسبوع",
+         {"ن", "ث", "ر", "خ", "ج", "س", "ح"}, 3, "#"},
+    };
+    for (const auto &row : table) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(weekHeading(row.abbreviated, row.narrow, row.headings, upTo(row.boxCharacters)), row.expected);
+    }
+}
+
 TEST(NameFitting, PrefixesStopAtTheFirstNonLetter)
 {
     EXPECT_EQ(prefixes({"lun.", "mar.", "mié."}, 3), (QStringList{"lun", "mar", "mié"}));

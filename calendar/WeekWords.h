@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+
+// A locale's words for a week, as calendars label a column of week numbers, taken from
+// the Unicode locale data through ICU (which Qt itself uses): wide ("week"), abbreviated
+// ("wk.") and narrow ("wk") in English. Where the data has none the English words stand in.
+struct WeekWords {
+    QString wide;
+    QString abbreviated;
+    QString narrow;
+};
+
+WeekWords weekWordsOf(const QLocale &locale);
