@@ -59,6 +59,10 @@ void Extras::setPanel(QueryForm *panel)
     m_panel = panel;
     panel->installEventFilter(this);
     connect(panel, &QueryForm::menuRequested, this, [this] { popupMenu(false); });
+    connect(panel, &QueryForm::menuRequestedAt, this, [this](QPoint at) {
+        SetMenuMode(false);
+        m_menu.popup(at);
+    });
     connect(panel, &QueryForm::aboutRequested, this, &Extras::showAbout);
     updateAutoHideClock();
 }

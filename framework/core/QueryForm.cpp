@@ -3,9 +3,12 @@
 #include "FocusRing.h"
 #include "ToolWindows.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShortcut>
 
 QueryForm::QueryForm(QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
@@ -18,6 +21,10 @@ QueryForm::QueryForm(QWidget *parent)
     colours.setColor(QPalette::WindowText, palette().color(QPalette::Active, QPalette::HighlightedText));
     setPalette(colours);
     m_focusRing = new FocusRing(this);
+    // F10 opens the menu from the keyboard wherever the focus is in the panel.
+    auto *menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    menuKey->setContext(Qt::WindowShortcut);
+    connect(menuKey, &QShortcut::activated, this, [this] { emit menuRequestedAt(keyboardMenuPoint()); });
     ToolWindows::add(this);
 }
 
@@ -138,6 +145,23 @@ void QueryForm::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape)
         hide();
+}
+
+void QueryForm::contextMenuEvent(QContextMenuEvent *event)
+{
+    // Shift+F10 or the Menu key on a control without a menu of its own; a right press
+    // has opened the menu already.
+    if (event->reason() == QContextMenuEvent::Keyboard)
+        emit menuRequestedAt(keyboardMenuPoint());
+}
+
+QPoint QueryForm::keyboardMenuPoint() const
+{
+    // Below the control that has the focus, where the user's eyes are.
+    const QWidget *focus = QApplication::focusWidget();
+    if (focus && focus != this && isAncestorOf(focus))
+        return focus->mapToGlobal(QPoint(0, focus->height()));
+    return mapToGlobal(QPoint(0, 0));
 }
 
 void QueryForm::paintEvent(QPaintEvent *)

@@ -51,6 +51,9 @@ public:
 signals:
     // A right press on the panel: the menu in panel mode is wanted.
     void menuRequested();
+    // F10, Shift+F10 or the Menu key: the menu in panel mode is wanted, opening at a
+    // point on the screen (in pixels) by the control that has the focus.
+    void menuRequestedAt(QPoint globalPixels);
     // A double click on the panel's icon: the About box is wanted.
     void aboutRequested();
 
@@ -69,10 +72,12 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
     QPointF toTwips(QPointF pixels) const;
+    QPoint keyboardMenuPoint() const;
     // Whether a point of the panel lies on a control that keeps its mouse events (one
     // that takes the keyboard focus: a button, a chooser, a text box, the grid), whose
     // unused presses Qt would otherwise pass on to the panel.

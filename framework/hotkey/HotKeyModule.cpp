@@ -151,15 +151,23 @@ std::int32_t HotKeyModule::HotKeyWindowProc(MessageTarget &target, std::uint32_t
     if (message == WM_HOTKEY) {
         const std::uint32_t keyTime = m_pendingKeyTime;
         m_pendingKeyTime = 0;
-        QueryForm *panel = m_extras.panel();
-        const bool wasVisible = panel && panel->isVisible();
-        m_extras.ShowQueryForm();
-        // The key was pressed in another program: the newly shown panel is made the
-        // active window on behalf of that key press.
-        if (keyTime != 0 && !wasVisible && panel && panel->isVisible())
-            m_platform->activateWindow(panel, keyTime);
+        if (keyTime != 0)
+            openPanelFor(keyTime);
+        else
+            m_extras.ShowQueryForm();
     }
     return CallWindowProc(previous, target, message, wParam, lParam);
+}
+
+void HotKeyModule::openPanelFor(std::uint32_t userTime)
+{
+    QueryForm *panel = m_extras.panel();
+    const bool wasVisible = panel && panel->isVisible();
+    m_extras.ShowQueryForm();
+    // The user acted in another program: the newly shown panel is made the active
+    // window on behalf of that action.
+    if (!wasVisible && panel && panel->isVisible())
+        m_platform->activateWindow(panel, userTime);
 }
 
 void HotKeyModule::EnableKeyControls(HotKeyDlg &dialog)

@@ -92,6 +92,11 @@ public:
     bool serverKeepsConsoleKeys() const override { return m_platform->serverKeepsConsoleKeys(); }
     int keyListCode(int row) const override { return row >= 0 && row < KeyListCodes.size() ? KeyListCodes[row] : 0; }
 
+    // Shows the panel as a click on the icon does and makes it the active window on
+    // behalf of the user's action at userTime in another program (the hot key, or a
+    // command the desktop ran for the user; 0 when its time is unknown).
+    void openPanelFor(std::uint32_t userTime);
+
     // The "Hot key..." command: opens the set-up dialog, modally where the tool asks for
     // it; an open modeless dialog is brought to the front instead of opening a second.
     void ShowHotKeyDlg();

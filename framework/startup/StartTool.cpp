@@ -4,17 +4,33 @@
 #include "Extras.h"
 #include "HelpForm.h"
 #include "HotKeyModule.h"
+#include "OpenRequests.h"
 #include "QueryForm.h"
 #include "SingleInstance.h"
 #include "SplashScreen.h"
 #include "Tool.h"
 
 #include <QApplication>
+#include <QTimer>
 
-int StartTool(Tool &tool)
+#include <cstdio>
+
+namespace {
+// How long --open waits for a copy that holds the lock but is still starting up.
+constexpr int openWaitMs = 10000;
+} // namespace
+
+int StartTool(Tool &tool, StartMode mode, quint32 userTime)
 {
     SingleInstance instance(tool.title());
     if (!instance.claim()) {
+        if (mode == StartMode::OpenPanel) {
+            if (sendOpenRequest(tool.title(), userTime, openWaitMs))
+                return 0;
+            std::fprintf(stderr, "%s: the running %s did not answer; its panel could not be opened\n",
+                         qPrintable(tool.title()), qPrintable(tool.title()));
+            return 1;
+        }
         showMessage({MessageIcon::Information, tool.title(), tool.title() + QStringLiteral(" is running already."),
                      MessageButtons::Ok});
         return 0;
@@ -28,9 +44,14 @@ int StartTool(Tool &tool)
     extras.hotKeyCommand = [&hotKey] { hotKey.ShowHotKeyDlg(); };
     extras.removeHotKey = [&hotKey] { hotKey.RemoveHotKey(); };
     hotKey.SetUpHotKey();
+    OpenRequestServer openRequests(tool.title());
+    QObject::connect(&openRequests, &OpenRequestServer::openRequested, &hotKey, &HotKeyModule::openPanelFor);
+    openRequests.listen();
     extras.helpCommand = [&extras] { HelpForm::open(extras); };
     extras.aboutCommand = [&extras] { AboutBox::open(extras); };
     extras.addIcon();
     SplashScreen::show(extras);
+    if (mode == StartMode::OpenPanel)
+        QTimer::singleShot(0, &hotKey, [&hotKey, userTime] { hotKey.openPanelFor(userTime); });
     return QApplication::exec();
 }

@@ -1,5 +1,8 @@
 #include "ToolMain.h"
 
+#include "CommandLine.h"
+#include "InfoText.h"
+#include "OpenRequests.h"
 #include "StartTool.h"
 #include "Tool.h"
 #include "platform/x11/DisplayReach.h"
@@ -11,6 +14,32 @@
 
 int runTool(int argc, char **argv, const char *title, const std::function<std::unique_ptr<Tool>()> &makeTool)
 {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const CommandLine line = parseCommandLine(arguments);
+    switch (line.action) {
+    case CommandLine::Action::Help:
+        std::fputs(usageText(QString::fromLatin1(title)).toLocal8Bit().constData(), stdout);
+        return 0;
+    case CommandLine::Action::Version:
+        std::printf("%s %s\n%s\n", title, versionNumber().toLocal8Bit().constData(),
+                    copyrightText().toLocal8Bit().constData());
+        return 0;
+    case CommandLine::Action::Error:
+        std::fprintf(stderr, "%s: unknown option '%s'\nTry '%s --help' for more information.\n", title,
+                     line.badArgument.toLocal8Bit().constData(), title);
+        return 2;
+    case CommandLine::Action::Open:
+    case CommandLine::Action::Run:
+        break;
+    }
+    const bool openPanel = line.action == CommandLine::Action::Open;
+    const quint32 userTime = startupTime(qgetenv("DESKTOP_STARTUP_ID"));
+    // A copy that runs opens its panel and this one ends quietly, display or not.
+    if (openPanel && sendOpenRequest(QString::fromLatin1(title), userTime, 0))
+        return 0;
+
     // Qt would abort with a message about platform plugins; say what is really missing.
     // Another platform the user chose (offscreen, vnc...) is left to Qt.
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
@@ -37,5 +66,5 @@ int runTool(int argc, char **argv, const char *title, const std::function<std::u
     QApplication::setQuitOnLastWindowClosed(false);
     keepWindowsFloatingOnWayland(&app);
     const std::unique_ptr<Tool> tool = makeTool();
-    return StartTool(*tool);
+    return StartTool(*tool, openPanel ? StartMode::OpenPanel : StartMode::Plain, userTime);
 }

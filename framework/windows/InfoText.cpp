@@ -8,9 +8,14 @@ QString InfoText()
            QStringLiteral("\r\n\r\nFor more information, see the README.TXT file.");
 }
 
+QString versionNumber()
+{
+    return QStringLiteral("%1.%2").arg(TRAYLETS_VERSION_MAJOR).arg(TRAYLETS_VERSION_MINOR);
+}
+
 QString versionLine()
 {
-    return QStringLiteral("Version %1.%2").arg(TRAYLETS_VERSION_MAJOR).arg(TRAYLETS_VERSION_MINOR);
+    return QStringLiteral("Version ") + versionNumber();
 }
 
 QString copyrightText()

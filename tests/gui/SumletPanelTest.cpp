@@ -500,3 +500,18 @@ TEST_F(SumletPanelTest, ExitAsksAndNoKeepsEverything)
 }
 
 } // namespace
+
+TEST_F(SumletPanelTest, F10OpensThePanelMenuFromTheKeyboard)
+{
+    start();
+    showPanel();
+    QTest::keyClick(panel->cmbInput->lineEdit(), Qt::Key_F10);
+    ASSERT_TRUE(extras->menu().isVisible());
+    EXPECT_TRUE(extras->menu().mnuClose->isVisible()) << "the menu in panel mode";
+    // Opened beside the sum box that has the focus, not at the pointer.
+    const QPoint below = panel->cmbInput->mapToGlobal(QPoint(0, panel->cmbInput->height()));
+    EXPECT_LT((extras->menu().pos() - below).manhattanLength(), 4);
+    // The menu takes the arrow keys and Escape.
+    QTest::keyClick(&extras->menu(), Qt::Key_Escape);
+    EXPECT_FALSE(extras->menu().isVisible());
+}

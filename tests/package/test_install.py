@@ -44,12 +44,17 @@ def png_size(path):
     return struct.unpack(">II", head[16:24])
 
 
-def desktop_entry(path):
+def desktop_entry(path, group="Desktop Entry"):
+    """The keys of one group of a desktop entry."""
     entry = {}
+    current = None
     with open(path, encoding="utf-8") as f:
         for line in f:
-            if "=" in line:
-                key, value = line.rstrip("\n").split("=", 1)
+            line = line.rstrip("\n")
+            if line.startswith("[") and line.endswith("]"):
+                current = line[1:-1]
+            elif current == group and "=" in line:
+                key, value = line.split("=", 1)
                 entry[key] = value
     return entry
 
@@ -121,8 +126,13 @@ class InstallTest(desktop.DesktopTestCase):
                 self.assertEqual(os.path.realpath(command), os.path.realpath(program))
 
                 name = tool.lower()
-                entry = desktop_entry(os.path.join(prefix, "share", "applications", f"{name}.desktop"))
+                entry_path = os.path.join(prefix, "share", "applications", f"{name}.desktop")
+                entry = desktop_entry(entry_path)
                 self.assertEqual(entry["Exec"], tool)
+                # The action a keyboard user binds to a key, or picks from the menu entry.
+                self.assertEqual(entry["Actions"], "open-panel;")
+                action = desktop_entry(entry_path, "Desktop Action open-panel")
+                self.assertEqual((action["Name"], action["Exec"]), ("Open the panel", f"{tool} --open"))
                 self.assertEqual(entry["Icon"], name)
                 self.assertEqual(entry["Categories"], CATEGORIES[tool])
                 self.assertEqual(entry["StartupNotify"], "false")
