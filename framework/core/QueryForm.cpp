@@ -3,11 +3,15 @@
 #include "FocusRing.h"
 #include "ToolWindows.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QShortcut>
 
 QueryForm::QueryForm(QWidget *parent)
@@ -25,6 +29,13 @@ QueryForm::QueryForm(QWidget *parent)
     auto *menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
     menuKey->setContext(Qt::WindowShortcut);
     connect(menuKey, &QShortcut::activated, this, [this] { emit menuRequestedAt(keyboardMenuPoint()); });
+    // Shift+F10 and the Menu key open the focused control's own menu where it has one
+    // (text boxes, the scroll bar), else the tool's.
+    for (const QKeySequence &key : {QKeySequence(Qt::SHIFT | Qt::Key_F10), QKeySequence(Qt::Key_Menu)}) {
+        auto *contextKey = new QShortcut(key, this);
+        contextKey->setContext(Qt::WindowShortcut);
+        connect(contextKey, &QShortcut::activated, this, &QueryForm::contextMenuKey);
+    }
     ToolWindows::add(this);
 }
 
@@ -145,6 +156,31 @@ void QueryForm::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape)
         hide();
+}
+
+namespace {
+
+// Controls for which Qt itself offers a menu: editing commands, scrolling commands.
+bool hasOwnContextMenu(const QWidget *control)
+{
+    if (const auto *chooser = qobject_cast<const QComboBox *>(control))
+        return chooser->isEditable();
+    return qobject_cast<const QLineEdit *>(control) || qobject_cast<const QAbstractScrollArea *>(control) ||
+           qobject_cast<const QScrollBar *>(control);
+}
+
+} // namespace
+
+void QueryForm::contextMenuKey()
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || focus == this || !isAncestorOf(focus) || !hasOwnContextMenu(focus)) {
+        emit menuRequestedAt(keyboardMenuPoint());
+        return;
+    }
+    const QPoint at(0, focus->height());
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, at, focus->mapToGlobal(at));
+    QApplication::sendEvent(focus, &request);
 }
 
 void QueryForm::contextMenuEvent(QContextMenuEvent *event)

@@ -78,6 +78,8 @@ protected:
 private:
     QPointF toTwips(QPointF pixels) const;
     QPoint keyboardMenuPoint() const;
+    // Shift+F10 or the Menu key.
+    void contextMenuKey();
     // Whether a point of the panel lies on a control that keeps its mouse events (one
     // that takes the keyboard focus: a button, a chooser, a text box, the grid), whose
     // unused presses Qt would otherwise pass on to the panel.

@@ -72,6 +72,13 @@ class KeyboardWayInTest(desktop.DesktopTestCase):
                 desktop.wait_until(menus, what="the menu after F10")
                 desktop.xdotool("key", "Escape")
                 desktop.wait_until(lambda: not menus(), what="the menu to close")
+                if title == "Datelet":
+                    # The calendar's focused chooser has no menu of its own: Shift+F10
+                    # gives the tool's.
+                    desktop.xdotool("key", "shift+F10")
+                    desktop.wait_until(menus, what="the menu after Shift+F10")
+                    desktop.xdotool("key", "Escape")
+                    desktop.wait_until(lambda: not menus(), what="the menu to close")
                 desktop.xdotool("key", "Escape")
                 desktop.wait_until(lambda: not panels(title), what="the panel to hide")
                 proc.kill()

@@ -514,4 +514,13 @@ TEST_F(SumletPanelTest, F10OpensThePanelMenuFromTheKeyboard)
     // The menu takes the arrow keys and Escape.
     QTest::keyClick(&extras->menu(), Qt::Key_Escape);
     EXPECT_FALSE(extras->menu().isVisible());
+
+    // Shift+F10 and the Menu key give the sum box its own editing menu, not the tool's.
+    for (const Qt::Key key : {Qt::Key_F10, Qt::Key_Menu}) {
+        QTest::keyClick(panel->cmbInput->lineEdit(), key, key == Qt::Key_F10 ? Qt::ShiftModifier : Qt::NoModifier);
+        QWidget *popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr) << key;
+        EXPECT_NE(popup, &extras->menu());
+        popup->close();
+    }
 }
