@@ -4,12 +4,15 @@
 #include "Tool.h"
 #include "platform/DevicePixels.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <cmath>
@@ -66,6 +69,11 @@ CalculatorPanel::CalculatorPanel(Extras &extras, EvalContext &context)
     cmbInput->setCompleter(nullptr);
     cmbInput->setMaxCount(SumList::MaxEntries);
     cmbInput->setToolTip(QStringLiteral("Type a sum and press Enter"));
+    // A screen reader names the box by its prompt, not by the sum in it.
+    cmbInput->setAccessibleName(QStringLiteral("Type a sum and press Enter"));
+    cmbInput->lineEdit()->setAccessibleName(cmbInput->accessibleName());
+    cmbInput->view()->setAccessibleName(QStringLiteral("Sums and answers"));
+    lblInstructions->setBuddy(cmbInput);
     cmbInput->lineEdit()->setMaxLength(32767);
     cmbInput->setMouseTracking(false);
     placeTwips(cmbInput, 120, 720, 2775, 315);
@@ -92,6 +100,22 @@ void CalculatorPanel::showSumList()
     cmbInput->addItems(m_sumList.entries());
     cmbInput->setCurrentIndex(-1);
     cmbInput->setEditText(typed);
+    fitListWidth();
+}
+
+void CalculatorPanel::fitListWidth()
+{
+    // The drop-down list shows whole sums and answers, as wide as the screen allows,
+    // however narrow the box: large fonts and long answers would be cut short.
+    QAbstractItemView *list = cmbInput->view();
+    const QFontMetrics text(list->font());
+    int widest = 0;
+    for (int i = 0; i < cmbInput->count(); ++i)
+        widest = std::max(widest, text.horizontalAdvance(cmbInput->itemText(i)));
+    const int margins = 2 * list->frameWidth() + list->verticalScrollBar()->sizeHint().width() + 4 * text.averageCharWidth();
+    const QScreen *shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
+    const int screenWidth = shownOn ? shownOn->availableGeometry().width() : widest + margins;
+    list->setMinimumWidth(std::min(widest + margins, screenWidth));
 }
 
 void CalculatorPanel::enterPressed()
@@ -126,6 +150,7 @@ void CalculatorPanel::clearList()
     m_sumList.clear();
     cmbInput->clear();
     cmbInput->clearEditText();
+    fitListWidth();
     m_extras.settings().RemoveSetting(QStringLiteral("Sum List"));
 }
 

@@ -42,6 +42,7 @@ protected:
 
 private:
     void showSumList();
+    void fitListWidth();
     bool inEdgeZone(double x) const;
 
     Extras &m_extras;

@@ -6,7 +6,7 @@
 #include <QPainter>
 
 FocusRing::FocusRing(QWidget *panel)
-    : QWidget(panel)
+    : QFocusFrame(panel)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -31,7 +31,7 @@ bool FocusRing::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == parentWidget() && event->type() == QEvent::Resize)
         setGeometry(parentWidget()->rect());
-    return QWidget::eventFilter(watched, event);
+    return QFocusFrame::eventFilter(watched, event);
 }
 
 void FocusRing::paintEvent(QPaintEvent *)

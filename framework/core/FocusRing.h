@@ -1,12 +1,13 @@
 #pragma once
 
 #include <QPointer>
-#include <QWidget>
+#include <QFocusFrame>
 
 // Marks the control of a panel that has the keyboard focus with a ring round it: the
 // panel's colours hide the controls' own focus outlines. A see-through layer over the
-// whole panel, blind to the mouse, kept above the controls.
-class FocusRing : public QWidget {
+// whole panel, blind to the mouse, kept above the controls. A focus frame to Qt, so that
+// screen readers pass over it: it only draws.
+class FocusRing : public QFocusFrame {
     Q_OBJECT
 public:
     explicit FocusRing(QWidget *panel);

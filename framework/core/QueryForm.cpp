@@ -4,6 +4,8 @@
 #include "ToolWindows.h"
 
 #include <QAbstractScrollArea>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -14,10 +16,35 @@
 #include <QScrollBar>
 #include <QShortcut>
 
+namespace {
+
+// Assistive technology sees every tool's panel as a window named by its caption (the
+// tool's title) rather than as an anonymous pane. Qt asks once for each class of an
+// object's hierarchy, the tool's own panel class first.
+QAccessibleInterface *panelInterface(const QString &, QObject *object)
+{
+    if (auto *panel = qobject_cast<QueryForm *>(object))
+        return new QAccessibleWidget(panel, QAccessible::Window);
+    return nullptr;
+}
+
+// Controls for which Qt itself offers a menu: editing commands, scrolling commands.
+bool hasOwnContextMenu(const QWidget *control)
+{
+    if (const auto *chooser = qobject_cast<const QComboBox *>(control))
+        return chooser->isEditable();
+    return qobject_cast<const QLineEdit *>(control) || qobject_cast<const QAbstractScrollArea *>(control) ||
+           qobject_cast<const QScrollBar *>(control);
+}
+
+} // namespace
+
 QueryForm::QueryForm(QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
     , m_metrics(ScreenMetrics::current())
 {
+    static const bool accessibleAsWindow = (QAccessible::installFactory(panelInterface), true);
+    Q_UNUSED(accessibleAsWindow);
     setMouseTracking(true);
     setAutoFillBackground(true);
     QPalette colours = palette();
@@ -158,19 +185,6 @@ void QueryForm::keyPressEvent(QKeyEvent *event)
         hide();
 }
 
-namespace {
-
-// Controls for which Qt itself offers a menu: editing commands, scrolling commands.
-bool hasOwnContextMenu(const QWidget *control)
-{
-    if (const auto *chooser = qobject_cast<const QComboBox *>(control))
-        return chooser->isEditable();
-    return qobject_cast<const QLineEdit *>(control) || qobject_cast<const QAbstractScrollArea *>(control) ||
-           qobject_cast<const QScrollBar *>(control);
-}
-
-} // namespace
-
 void QueryForm::contextMenuKey()
 {
     QWidget *focus = QApplication::focusWidget();
@@ -189,6 +203,13 @@ void QueryForm::contextMenuEvent(QContextMenuEvent *event)
     // has opened the menu already.
     if (event->reason() == QContextMenuEvent::Keyboard)
         emit menuRequestedAt(keyboardMenuPoint());
+}
+
+void QueryForm::setIconWidget(QWidget *icon)
+{
+    m_icon = icon;
+    // The picture is the tool's own: a screen reader names it so.
+    icon->setAccessibleName(windowTitle());
 }
 
 QPoint QueryForm::keyboardMenuPoint() const

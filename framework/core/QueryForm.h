@@ -41,7 +41,7 @@ public:
     FocusRing *focusRing() const { return m_focusRing; }
 
     // The panel's icon: a double click on it opens the About box.
-    void setIconWidget(QWidget *icon) { m_icon = icon; }
+    void setIconWidget(QWidget *icon);
 
     // Mouse handling in panel twips, as the window system's events and tests call it.
     void panelMouseDown(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, QPointF twips);

@@ -6,6 +6,8 @@
 #include "SumletTool.h"
 #include "ToolWindows.h"
 
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -15,6 +17,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
+#include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -523,4 +526,35 @@ TEST_F(SumletPanelTest, F10OpensThePanelMenuFromTheKeyboard)
         EXPECT_NE(popup, &extras->menu());
         popup->close();
     }
+}
+
+TEST_F(SumletPanelTest, ScreenReadersHearAWindowAPromptAndWholeAnswers)
+{
+    start();
+    showPanel();
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(panel);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->role(), QAccessible::Window);
+    EXPECT_EQ(window->text(QAccessible::Name), "Sumlet");
+    // The focus ring only draws: nothing of it reaches a screen reader.
+    for (int i = 0; i < window->childCount(); ++i)
+        EXPECT_NE(window->child(i)->object(), panel->focusRing());
+
+    // The sum box, where the focus is, is named by its prompt whatever is typed into it.
+    type("2+30", false);
+    QAccessibleInterface *sumBox = QAccessible::queryAccessibleInterface(panel->cmbInput->lineEdit());
+    EXPECT_EQ(sumBox->text(QAccessible::Name), "Type a sum and press Enter");
+    EXPECT_EQ(sumBox->text(QAccessible::Value), "2+30");
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(panel->cmbInput->view())->text(QAccessible::Name).isEmpty());
+
+    // The list is as wide as its longest entry, up to the screen's width.
+    type("1/3+123456789*987654321");
+    const QFontMetrics text(panel->cmbInput->view()->font());
+    EXPECT_GT(panel->cmbInput->view()->minimumWidth(), text.horizontalAdvance(panel->cmbInput->itemText(0)));
+    // The longest sum there is: 500 characters.
+    QStringList ones(250, QStringLiteral("1"));
+    type(ones.join(QLatin1Char('+')) + QLatin1Char('0'));
+    ASSERT_TRUE(messages.empty());
+    EXPECT_LE(panel->cmbInput->view()->minimumWidth(), panel->screen()->availableGeometry().width());
+    EXPECT_GT(panel->cmbInput->view()->minimumWidth(), panel->screen()->availableGeometry().width() / 2);
 }
