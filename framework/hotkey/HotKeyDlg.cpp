@@ -61,6 +61,7 @@ HotKeyDlg::HotKeyDlg(HotKeyDlgHost &host, QWidget *parent)
     lstKeys = new QListWidget(fraKey);
     lstKeys->setObjectName(QStringLiteral("lstKeys"));
     lstKeys->setToolTip(QStringLiteral("Key to use as a hot key"));
+    lstKeys->setAccessibleName(lstKeys->toolTip());
     lstKeys->setSelectionMode(QAbstractItemView::SingleSelection);
     place(lstKeys, 240, 360, 1695, 1425);
 

@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace {
@@ -48,15 +49,21 @@ HelpForm::HelpForm(Extras &extras, const QString &text)
 
     txtHelp = new QPlainTextEdit(this);
     txtHelp->setReadOnly(true);
-    // Selectable and copyable, but no caret blinking in a text that cannot change.
-    txtHelp->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Selectable and copyable, with a text cursor that the arrow keys, Ctrl+Home and
+    // Ctrl+End move and a screen reader follows line by line.
+    txtHelp->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    txtHelp->setAccessibleName(windowTitle());
     txtHelp->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QFont font(QStringLiteral("Arial"));
     font.setPointSize(9);
     txtHelp->setFont(font);
-    txtHelp->setPlainText(text);
+    // Paragraphs wrap to the window instead of breaking where the file's lines do.
+    txtHelp->setPlainText(FlowHelpText(text));
     txtHelp->viewport()->setMouseTracking(true);
     txtHelp->viewport()->installEventFilter(this);
+
+    auto *closeKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(closeKey, &QShortcut::activated, this, &QWidget::close);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

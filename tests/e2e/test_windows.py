@@ -39,7 +39,10 @@ class WindowsTest(desktop.DesktopTestCase):
         # Centred on the screen by its outer frame, title bar included.
         desktop.wait_centred(help_window)
         self.assertFalse(desktop.offers_minimise_or_maximise(help_window))
-        desktop.xdotool("windowclose", help_window)
+        # Read from the keyboard and closed with Escape.
+        desktop.xdotool("windowactivate", "--sync", help_window)
+        desktop.xdotool("key", "ctrl+End", "Escape")
+        desktop.wait_until(lambda: not desktop.visible_windows(f"{title} Help"), what="Escape to close Help")
 
         # About twice leaves one About box.
         choose_from_tray_menu(icon, 4)
