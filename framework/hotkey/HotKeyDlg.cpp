@@ -4,6 +4,7 @@
 #include "HotKeyNames.h"
 #include "ToolWindows.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QFont>
 #include <QGroupBox>
@@ -49,6 +50,7 @@ HotKeyDlg::HotKeyDlg(HotKeyDlgHost &host, QWidget *parent)
     imgIcon = new QLabel(this);
     imgIcon->setObjectName(QStringLiteral("imgIcon"));
     imgIcon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    imgIcon->setAccessibleName(QStringLiteral("Hot key"));
 
     chkUseHotKey = new QCheckBox(this);
     chkUseHotKey->setObjectName(QStringLiteral("chkUseHotKey"));
@@ -62,6 +64,7 @@ HotKeyDlg::HotKeyDlg(HotKeyDlgHost &host, QWidget *parent)
     lstKeys->setObjectName(QStringLiteral("lstKeys"));
     lstKeys->setToolTip(QStringLiteral("Key to use as a hot key"));
     lstKeys->setAccessibleName(lstKeys->toolTip());
+    lstKeys->installEventFilter(this);
     lstKeys->setSelectionMode(QAbstractItemView::SingleSelection);
     place(lstKeys, 240, 360, 1695, 1425);
 
@@ -117,6 +120,23 @@ void HotKeyDlg::centreOnScreen()
 void HotKeyDlg::place(QWidget *control, double left, double top, double width, double height) const
 {
     m_metrics.place(control, left, top, width, height);
+}
+
+bool HotKeyDlg::eventFilter(QObject *watched, QEvent *event)
+{
+    // Coming into the key list, a screen reader hears the key chosen there, not only the
+    // list's name: the list tells it which entry has the focus.
+    // Said after the list has announced itself.
+    if (watched == lstKeys && event->type() == QEvent::FocusIn) {
+        QMetaObject::invokeMethod(this, [this] {
+            if (!lstKeys->hasFocus() || lstKeys->currentRow() < 0)
+                return;
+            QAccessibleEvent focus(lstKeys, QAccessible::Focus);
+            focus.setChild(lstKeys->currentRow());
+            QAccessible::updateAccessibility(&focus);
+        }, Qt::QueuedConnection);
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 QRectF HotKeyDlg::twipsRect(const QWidget *control) const

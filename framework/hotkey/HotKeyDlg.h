@@ -37,6 +37,9 @@ public:
     // A control's rectangle in twips, relative to its parent as the layout gives it.
     QRectF twipsRect(const QWidget *control) const;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void centreOnScreen();
     void place(QWidget *control, double left, double top, double width, double height) const;
