@@ -5,6 +5,7 @@
 #include "Tool.h"
 #include "ToolWindows.h"
 #include "WindowPlacement.h"
+#include "platform/Twips.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -51,9 +52,7 @@ HelpForm::HelpForm(Extras &extras, const QString &text)
     // Selectable and copyable, but no caret blinking in a text that cannot change.
     txtHelp->setTextInteractionFlags(Qt::TextSelectableByMouse);
     txtHelp->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSize(9);
-    txtHelp->setFont(font);
+    txtHelp->setFont(ScreenMetrics::current().font(QStringLiteral("Arial"), 9));
     txtHelp->setPlainText(text);
     txtHelp->viewport()->setMouseTracking(true);
     txtHelp->viewport()->installEventFilter(this);
