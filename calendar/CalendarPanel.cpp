@@ -1,6 +1,7 @@
 #include "CalendarPanel.h"
 
 #include "Clock.h"
+#include "Contrast.h"
 #include "CompactComboStyle.h"
 #include "DateletTool.h"
 #include "Extras.h"
@@ -160,7 +161,13 @@ CalendarPanel::CalendarPanel(Extras &extras, DateletTool &tool)
 
     shpToday = new Shape(Shape::Kind::Oval, this);
     shpToday->setObjectName(QStringLiteral("shpToday"));
-    shpToday->setOutline(QApplication::palette().color(QPalette::Active, QPalette::Highlight), 2);
+    // The selection colour where it stands out from the calendar's fill (a dark palette's
+    // often does not), else the text colour.
+    const QPalette colours = QApplication::palette();
+    shpToday->setOutline(Contrast::markColour(colours.color(QPalette::Active, QPalette::Highlight),
+                                              colours.color(QPalette::Active, QPalette::Base),
+                                              colours.color(QPalette::Active, QPalette::Text)),
+                         2);
     place(*this, shpToday, MonthLayout::ringRect(0));
     shpToday->hide();
 
