@@ -39,6 +39,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSettings>
@@ -330,6 +331,21 @@ TEST_F(ScaledDrawingTest, NoTextIsCutOffOnAnyPanel)
     }
     expectNoTextCutOffOnPanelOf<SumletTool>("Sumlet");
     expectNoTextCutOffOnPanelOf<DateletTool>("Datelet");
+}
+
+TEST_F(ScaledDrawingTest, NoTextIsCutOffOnTheCalendarInAnyLocale)
+{
+    // The locales whose names the calendar fits at the size drawn, with the week column.
+    SettingsStore(QStringLiteral("Datelet")).WriteSetting("General", "Show Week Numbers", "True");
+    const char *locales[] = {"C",     "en_US", "de_DE", "fr_FR", "pt_PT", "ru_RU", "ja_JP", "zh_CN",
+                             "ar_EG", "hi_IN", "fa_IR", "sw_KE", "es_ES", "it_IT", "pl_PL", "fi_FI",
+                             "el_GR", "tr_TR", "ko_KR", "th_TH", "he_IL", "uk_UA", "vi_VN", "ta_IN"};
+    const QLocale original;
+    for (const char *name : locales) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+        expectNoTextCutOffOnPanelOf<DateletTool>(name);
+    }
+    QLocale::setDefault(original);
 }
 
 TEST_F(ScaledDrawingTest, NoTextIsCutOffInTheDialogs)
