@@ -1,8 +1,8 @@
 #include "CalendarPanel.h"
 
 #include "Clock.h"
-#include "Contrast.h"
 #include "CompactComboStyle.h"
+#include "Contrast.h"
 #include "DateletTool.h"
 #include "Extras.h"
 #include "MonthLayout.h"

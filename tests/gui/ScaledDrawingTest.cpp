@@ -129,7 +129,9 @@ void expectNoTextCutOff(QWidget *panel)
         SCOPED_TRACE(button->text().toStdString());
         EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()) + 4, button->width());
         EXPECT_LE(button->fontMetrics().height(), button->height());
-        EXPECT_TRUE(QRect(QPoint(0, 0), panel->size()).contains(QRect(button->mapTo(panel, QPoint(0, 0)), button->size())));
+        // The button itself lies inside its window, not below its bottom edge.
+        const QRect inWindow(button->mapTo(panel, QPoint(0, 0)), button->size());
+        EXPECT_TRUE(panel->rect().contains(inWindow));
     }
     for (auto *box : panel->findChildren<QCheckBox *>()) {
         SCOPED_TRACE(box->text().toStdString());
