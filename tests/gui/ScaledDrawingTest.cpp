@@ -188,7 +188,7 @@ EdgeCount edges(const QImage &image, QRect area, QColor background, QColor ink)
 
 // Starts a tool as the program does, opens its panel and checks its texts.
 template <typename ToolType>
-void expectNoTextCutOffOnPanelOf(const char *title)
+void expectNoTextCutOffOnPanelOf(const char *title, const QString &pictureName = QString())
 {
     SCOPED_TRACE(title);
     ToolType tool;
@@ -199,7 +199,7 @@ void expectNoTextCutOffOnPanelOf(const char *title)
     extras.ShowQueryForm();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
     expectNoTextCutOff(panel.get());
-    saveScreenshot(panel.get(), QString::fromLatin1(title).toLower());
+    saveScreenshot(panel.get(), pictureName.isEmpty() ? QString::fromLatin1(title).toLower() : pictureName);
     panel->hide();
 }
 
@@ -345,7 +345,7 @@ TEST_F(ScaledDrawingTest, NoTextIsCutOffOnTheCalendarInAnyLocale)
     const QLocale original;
     for (const char *name : locales) {
         QLocale::setDefault(QLocale(QString::fromLatin1(name)));
-        expectNoTextCutOffOnPanelOf<DateletTool>(name);
+        expectNoTextCutOffOnPanelOf<DateletTool>(name, QStringLiteral("datelet-") + QString::fromLatin1(name));
     }
     QLocale::setDefault(original);
 }
