@@ -19,14 +19,6 @@
 
 namespace {
 
-QFont arial(double points, bool bold = false)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
-
 bool isBlank(const QString &text)
 {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c == QLatin1Char(' '); });
@@ -43,7 +35,7 @@ CalculatorPanel::CalculatorPanel(Extras &extras, EvalContext &context)
     setWindowIcon(extras.icon());
 
     lblTitle = new QLabel(title, this);
-    lblTitle->setFont(arial(9, true));
+    lblTitle->setFont(metrics().font(QStringLiteral("Arial"), 9, true));
     lblTitle->setTextFormat(Qt::PlainText);
     lblTitle->adjustSize();
     lblTitle->move(metrics().toPixelsX(120), metrics().toPixelsY(120));
@@ -56,7 +48,7 @@ CalculatorPanel::CalculatorPanel(Extras &extras, EvalContext &context)
     setIconWidget(imgIcon);
 
     lblInstructions = new QLabel(QStringLiteral("Type a sum and press Enter:"), this);
-    lblInstructions->setFont(arial(8.25));
+    lblInstructions->setFont(metrics().font(QStringLiteral("Arial"), 8.25));
     lblInstructions->setTextFormat(Qt::PlainText);
     lblInstructions->adjustSize();
     lblInstructions->move(metrics().toPixelsX(120), metrics().toPixelsY(480));

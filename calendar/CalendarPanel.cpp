@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "CompactComboStyle.h"
+#include "Contrast.h"
 #include "DateletTool.h"
 #include "Extras.h"
 #include "MonthLayout.h"
@@ -26,12 +27,10 @@ namespace {
 constexpr double PanelWidth = 3855;
 constexpr double PanelHeight = 2400;
 
-QFont arial(double points, bool bold)
+// Arial at a size the layout names, scaled with the desktop's font as the panel is.
+QFont arial(const QueryForm &panel, double points, bool bold)
 {
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
+    return panel.metrics().font(QStringLiteral("Arial"), points, bold);
 }
 
 void place(const QueryForm &panel, QWidget *child, const MonthLayout::TwipsRect &r)
@@ -42,13 +41,13 @@ void place(const QueryForm &panel, QWidget *child, const MonthLayout::TwipsRect 
 // A label of the grid: centred, literal text, transparent, in the ordinary label colour
 // (the panel itself uses the title-bar text colour) unless another is given, and blind to
 // the mouse so that its presses, moves and releases reach the panel.
-QLabel *gridLabel(QWidget *parent, bool bold,
+QLabel *gridLabel(QueryForm *parent, bool bold,
                   const QColor &colour = QApplication::palette().color(QPalette::Active, QPalette::WindowText))
 {
     auto *label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
-    label->setFont(arial(8.25, bold));
+    label->setFont(arial(*parent, 8.25, bold));
     QPalette colours = label->palette();
     colours.setColor(QPalette::WindowText, colour);
     label->setPalette(colours);
@@ -103,12 +102,12 @@ CalendarPanel::CalendarPanel(Extras &extras, DateletTool &tool)
     , m_tool(tool)
 {
     // The controls' own font, unless one of them names another.
-    setFont(arial(8.25, false));
+    setFont(arial(*this, 8.25, false));
 
     lblTitle = new QLabel(this);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
     lblTitle->setTextFormat(Qt::PlainText);
-    lblTitle->setFont(arial(9, true));
+    lblTitle->setFont(arial(*this, 9, true));
     lblTitle->move(metrics().toPixelsX(120), metrics().toPixelsY(120));
 
     cmbMonth = new QComboBox(this);
@@ -125,7 +124,7 @@ CalendarPanel::CalendarPanel(Extras &extras, DateletTool &tool)
     for (int i = 0; i < 2; ++i) {
         cmdNext[i] = new QPushButton(QString::fromLatin1(captions[i]), this);
         cmdNext[i]->setObjectName(QStringLiteral("cmdNext%1").arg(i));
-        cmdNext[i]->setFont(arial(8.25, true));
+        cmdNext[i]->setFont(arial(*this, 8.25, true));
         cmdNext[i]->setToolTip(QString::fromLatin1(tips[i]));
         connect(cmdNext[i], &QPushButton::clicked, this, [this, i] { cmdNextClick(i); });
     }
@@ -162,7 +161,13 @@ CalendarPanel::CalendarPanel(Extras &extras, DateletTool &tool)
 
     shpToday = new Shape(Shape::Kind::Oval, this);
     shpToday->setObjectName(QStringLiteral("shpToday"));
-    shpToday->setOutline(QApplication::palette().color(QPalette::Active, QPalette::Highlight), 2);
+    // The selection colour where it stands out from the calendar's fill (a dark palette's
+    // often does not), else the text colour.
+    const QPalette colours = QApplication::palette();
+    shpToday->setOutline(Contrast::markColour(colours.color(QPalette::Active, QPalette::Highlight),
+                                              colours.color(QPalette::Active, QPalette::Base),
+                                              colours.color(QPalette::Active, QPalette::Text)),
+                         2);
     place(*this, shpToday, MonthLayout::ringRect(0));
     shpToday->hide();
 
@@ -283,7 +288,7 @@ void CalendarPanel::fitMonthNames()
         };
     };
     int chosen = NameFitting::firstFitting({full, abbreviated}, fitsIn(font));
-    while (chosen < 0 && font.pointSizeF() > 6) {
+    while (chosen < 0 && font.pointSizeF() > metrics().points(6)) {
         font.setPointSizeF(font.pointSizeF() - 0.25);
         chosen = NameFitting::firstFitting({abbreviated}, fitsIn(font)) == 0 ? 1 : -1;
     }

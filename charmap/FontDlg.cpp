@@ -25,9 +25,7 @@ FontDlg::FontDlg(const ScreenMetrics &metrics, QWidget *parent)
     };
     lblInfo = new QLabel(QStringLiteral("Select the font whose character set you wish to view:"), this);
     lblInfo->setTextFormat(Qt::PlainText);
-    QFont small(QStringLiteral("Arial"));
-    small.setPointSizeF(8);
-    lblInfo->setFont(small);
+    lblInfo->setFont(metrics.font(QStringLiteral("Arial"), 8));
     place(lblInfo, 120, 120, 4095, 255);
     lstFonts = new QListWidget(this);
     lstFonts->setSelectionMode(QAbstractItemView::SingleSelection);

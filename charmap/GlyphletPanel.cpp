@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include <cmath>
+
 namespace {
 
 // The layout, in twips from the panel's top-left corner.
@@ -42,14 +44,6 @@ constexpr BandControl FontButton{120, 735, 255};
 constexpr BandControl SelLabel{1020, 1845, 210};
 constexpr BandControl SelBox{2940, 1695, 285};
 
-QFont arial(double points, bool bold = false)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
-
 } // namespace
 
 GlyphletPanel::GlyphletPanel(Extras &extras)
@@ -62,7 +56,7 @@ GlyphletPanel::GlyphletPanel(Extras &extras)
     resizeTwips(PanelWidth, PanelHeightBeforeLoad);
 
     lblTitle = new QLabel(windowTitle(), this);
-    lblTitle->setFont(arial(9, true));
+    lblTitle->setFont(m.font(QStringLiteral("Arial"), 9, true));
     lblTitle->setTextFormat(Qt::PlainText);
     lblTitle->adjustSize();
     lblTitle->move(m.toPixelsX(Margin), m.toPixelsY(Margin));
@@ -76,18 +70,20 @@ GlyphletPanel::GlyphletPanel(Extras &extras)
 
     // The icon sits right-aligned over the grid, centred in the band above it.
     imgIcon = new QLabel(this);
-    const double iconWidth = 16 * m.twipsPerPixelX;
-    const double iconHeight = 16 * m.twipsPerPixelY;
+    // A small icon, 16 pixels at the layout's own scale.
+    const int iconSide = static_cast<int>(std::lround(16 * m.geometryScale));
+    const double iconWidth = iconSide * m.twipsPerPixelX;
+    const double iconHeight = iconSide * m.twipsPerPixelY;
     const double iconLeft = Margin + GridWidth - iconWidth;
     const double iconTop = static_cast<double>(Charmap::roundEven(GridTop - iconHeight) / 2);
     placeTwips(imgIcon, iconLeft, iconTop, iconWidth, iconHeight);
-    imgIcon->setPixmap(iconPixmap(extras.icon(), QSize(16, 16), this));
+    imgIcon->setPixmap(iconPixmap(extras.icon(), QSize(iconSide, iconSide), this));
     imgIcon->setToolTip(windowTitle());
     setIconWidget(imgIcon);
 
     // The gap between the info text and the icon equals the title's left margin.
     lblInfo = new QLabel(this);
-    lblInfo->setFont(arial(8.25));
+    lblInfo->setFont(m.font(QStringLiteral("Arial"), 8.25));
     lblInfo->setTextFormat(Qt::PlainText);
     lblInfo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     placeTwips(lblInfo, iconLeft - Margin - InfoWidth, Margin, InfoWidth, InfoHeight);
@@ -96,7 +92,7 @@ GlyphletPanel::GlyphletPanel(Extras &extras)
     cmdFont = new QPushButton(QStringLiteral("Font..."), this);
     cmdFont->setAutoDefault(false);
     lblSel = new QLabel(QStringLiteral("Selected characters:"), this);
-    lblSel->setFont(arial(8.25));
+    lblSel->setFont(m.font(QStringLiteral("Arial"), 8.25));
     lblSel->setTextFormat(Qt::PlainText);
     lblSel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     txtSel = new QLineEdit(this);
@@ -272,16 +268,16 @@ void GlyphletPanel::ApplyFont(const QString &name)
 {
     QFont gridFont = picChars->font();
     gridFont.setFamily(name);
-    gridFont.setPointSizeF(9);
+    gridFont.setPointSizeF(metrics().points(9));
     picChars->setFont(gridFont);
 
     QFont viewFont = charView->font();
-    viewFont.setPointSizeF(30);
+    viewFont.setPointSizeF(metrics().points(30));
     viewFont.setFamily(name);
     charView->setFont(viewFont);
 
     QFont selFont = txtSel->font();
-    selFont.setPointSizeF(8);
+    selFont.setPointSizeF(metrics().points(8));
     selFont.setFamily(name);
     txtSel->setFont(selFont);
 

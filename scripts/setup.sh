@@ -24,6 +24,8 @@ packages=(
   sway xwayland waybar wtype grim python3-dbus-next libwayland-dev qt6-wayland
   # fonts the layouts name
   fonts-liberation fonts-dejavu-core
+  # a desktop's font size and palette for the tools, as the qt6ct theme gives them
+  qt6ct
   # the data of other languages, for running the tools in other locales
   locales-all fonts-lohit-deva
 )

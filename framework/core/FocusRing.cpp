@@ -1,5 +1,7 @@
 #include "FocusRing.h"
 
+#include "Contrast.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
@@ -43,9 +45,15 @@ void FocusRing::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setBrush(Qt::NoBrush);
     // A light line on the panel's dark background and a dark one inside it, so the ring
-    // shows on the panel as well as over the white of the character grid.
-    painter.setPen(QPen(colours.color(QPalette::Active, QPalette::WindowText), 2));
+    // shows on the panel as well as over the white of the character grid; each line in a
+    // colour that stands out from what it is drawn on, whatever the palette.
+    const QColor panelFill = colours.color(QPalette::Active, QPalette::Window);
+    const QColor outer = Contrast::markColour(colours.color(QPalette::Active, QPalette::WindowText), panelFill,
+                                              colours.color(QPalette::Active, QPalette::Text));
+    const QColor controlFill = m_target->palette().color(QPalette::Active, m_target->backgroundRole());
+    const QColor inner = Contrast::markColour(colours.color(QPalette::Active, QPalette::Text), controlFill, outer);
+    painter.setPen(QPen(outer, 2));
     painter.drawRect(QRectF(control).adjusted(-2, -2, 2, 2));
-    painter.setPen(QPen(colours.color(QPalette::Active, QPalette::Text), 1));
+    painter.setPen(QPen(inner, 1));
     painter.drawRect(QRectF(control).adjusted(-0.5, -0.5, 0.5, 0.5));
 }

@@ -33,9 +33,7 @@ HotKeyDlg::HotKeyDlg(HotKeyDlgHost &host, QWidget *parent)
     setObjectName(QStringLiteral("HotKeyDlg"));
     // The small dialog font the layout was measured in; Arial's metrics keep the captions
     // inside their boxes.
-    QFont dialogFont(QStringLiteral("Arial"));
-    dialogFont.setPointSizeF(8.25);
-    setFont(dialogFont);
+    setFont(m_metrics.font(QStringLiteral("Arial"), 8.25));
     // A fixed border: the layout's size is the inside of the window, so that its 120-twip
     // margins all round hold.
     setFixedSize(m_metrics.toPixelsX(dialogWidth), m_metrics.toPixelsY(dialogHeight));

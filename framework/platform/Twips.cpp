@@ -6,7 +6,33 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
+
+LayoutScale layoutScale(double applicationPoints)
+{
+    if (!(applicationPoints > 0) || !std::isfinite(applicationPoints))
+        return {};
+    const double fonts = std::clamp(applicationPoints / LayoutDrawnForPoints, 0.5, 4.0);
+    return {std::max(fonts, 1.0), fonts};
+}
+
+double applicationPoints(const QScreen *screen)
+{
+    const QFont font = QGuiApplication::font();
+    if (font.pointSizeF() > 0)
+        return font.pointSizeF();
+    const double dpi = screen && screen->logicalDotsPerInchY() > 0 ? screen->logicalDotsPerInchY() : 96.0;
+    return font.pixelSize() > 0 ? font.pixelSize() * 72.0 / dpi : 0.0;
+}
+
+QFont ScreenMetrics::font(const QString &family, double layoutPoints, bool bold) const
+{
+    QFont made(family);
+    made.setPointSizeF(points(layoutPoints));
+    made.setBold(bold);
+    return made;
+}
 
 int ScreenMetrics::toPixelsX(double twips) const
 {
@@ -39,6 +65,12 @@ ScreenMetrics ScreenMetrics::of(const QScreen *screen)
             metrics.twipsPerPixelX = 1440.0 / screen->logicalDotsPerInchX();
         if (screen->logicalDotsPerInchY() > 0)
             metrics.twipsPerPixelY = 1440.0 / screen->logicalDotsPerInchY();
+        // The layouts grow with the desktop's font: fewer twips to each pixel.
+        const LayoutScale scale = layoutScale(applicationPoints(screen));
+        metrics.geometryScale = scale.geometry;
+        metrics.fontScale = scale.fonts;
+        metrics.twipsPerPixelX /= scale.geometry;
+        metrics.twipsPerPixelY /= scale.geometry;
         metrics.originPixels = screen->geometry().topLeft();
         metrics.sizePixels = screen->geometry().size();
     }

@@ -61,10 +61,7 @@ AboutBox::AboutBox(Extras &extras)
     place(imgIcon, 120, 120, 495, 495);
 
     lblTitle = literalLabel(extras.title(), this);
-    QFont titleFont(QStringLiteral("MS Sans Serif"));
-    titleFont.setPointSizeF(8.25);
-    titleFont.setBold(true);
-    lblTitle->setFont(titleFont);
+    lblTitle->setFont(m.font(QStringLiteral("MS Sans Serif"), 8.25, true));
     placeAt(lblTitle, 840, 120);
 
     lblVersion = literalLabel(versionLine(), this);

@@ -5,6 +5,7 @@
 #include "Tool.h"
 #include "ToolWindows.h"
 #include "WindowPlacement.h"
+#include "platform/Twips.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -54,9 +55,7 @@ HelpForm::HelpForm(Extras &extras, const QString &text)
     txtHelp->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     txtHelp->setAccessibleName(windowTitle());
     txtHelp->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSize(9);
-    txtHelp->setFont(font);
+    txtHelp->setFont(ScreenMetrics::current().font(QStringLiteral("Arial"), 9));
     // Paragraphs wrap to the window instead of breaking where the file's lines do.
     txtHelp->setPlainText(FlowHelpText(text));
     txtHelp->viewport()->setMouseTracking(true);

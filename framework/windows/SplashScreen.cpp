@@ -14,13 +14,10 @@
 
 namespace {
 
-QLabel *literalLabel(const QString &text, QWidget *parent, double points, bool bold)
+QLabel *literalLabel(const QString &text, QWidget *parent, const QFont &font)
 {
     auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(points);
-    font.setBold(bold);
     label->setFont(font);
     return label;
 }
@@ -54,21 +51,21 @@ SplashScreen::SplashScreen(Extras &extras)
     imgIcon->setPixmap(iconPixmap(extras.icon(), QSize(64, 64), this));
     m.place(imgIcon, 120, 240, 495, 495);
 
-    lblTitle = literalLabel(extras.title(), this, 14.25, true);
+    lblTitle = literalLabel(extras.title(), this, m.font(QStringLiteral("Arial"), 14.25, true));
     lblTitle->adjustSize();
     lblTitle->move(m.toPixelsX(720), m.toPixelsY(120));
 
-    lblVersion = literalLabel(versionLine(), this, 8.25, false);
+    lblVersion = literalLabel(versionLine(), this, m.font(QStringLiteral("Arial"), 8.25));
     lblVersion->adjustSize();
     lblVersion->move(m.toPixelsX(720), m.toPixelsY(480));
 
-    lblInfo = literalLabel(InfoText(), this, 8.25, false);
+    lblInfo = literalLabel(InfoText(), this, m.font(QStringLiteral("Arial"), 8.25));
     lblInfo->setWordWrap(true);
     lblInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m.place(lblInfo, 720, 840, 3555, 1530);
 
     // A strip in the tool-tip colours along the bottom.
-    lblHelp = literalLabel(extras.tool().splashHint(), this, 9, true);
+    lblHelp = literalLabel(extras.tool().splashHint(), this, m.font(QStringLiteral("Arial"), 9, true));
     lblHelp->setAlignment(Qt::AlignCenter);
     lblHelp->setAutoFillBackground(true);
     QPalette tip = lblHelp->palette();

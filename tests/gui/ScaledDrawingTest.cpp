@@ -1,8 +1,12 @@
 // The tools on a scaled screen (the scale comes from TRAYLETS_TEST_SCALE, 2 unless set):
 // the pictures the character map draws itself are made at the device resolution, so at
 // 200 % glyphs keep their smooth edges instead of being stretched into 2 x 2 blocks, and
-// no text on any of the three panels is cut off. With TRAYLETS_SCREENSHOT_DIR set, the
-// calendar with its week column is saved there as a picture to look at.
+// no text on the three panels and the windows they open is cut off. With
+// TRAYLETS_TEST_POINTS set, the same with that desktop font size, given as a desktop gives
+// it (through the qt6ct theme): the layouts and the fonts they name grow with it.
+// TRAYLETS_TEST_COLOURS names a qt6ct colour scheme for the desktop's palette, in which
+// the rings must stay visible. With TRAYLETS_SCREENSHOT_DIR set, every window checked is
+// saved there as a picture to look at.
 #include "CharGrid.h"
 #include "CharView.h"
 #include "CharmapCore.h"
@@ -14,14 +18,28 @@
 #include "CalculatorPanel.h"
 #include "DateletTool.h"
 #include "SumletTool.h"
+#include "AboutBox.h"
+#include "Contrast.h"
+#include "FocusRing.h"
+#include "FontDlg.h"
+#include "HotKeyModule.h"
+#include "Shape.h"
+#include "SplashScreen.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QTimer>
 #include <QComboBox>
+#include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QCursor>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSettings>
@@ -30,6 +48,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -41,13 +61,67 @@ double scale()
     return ok && value > 0 ? value : 2.0;
 }
 
-// Every text of a panel fits the control that shows it.
+// The desktop's font size in points, or 0 where the test leaves Qt's default.
+double desktopPoints()
+{
+    return qEnvironmentVariable("TRAYLETS_TEST_POINTS").toDouble();
+}
+
+// How much larger than drawn the fonts the layouts name should be: by the desktop font
+// against Qt's default of 9 points; and the layouts themselves, which never get smaller.
+double expectedFontScale()
+{
+    return desktopPoints() > 0 ? desktopPoints() / 9 : 1.0;
+}
+
+double expectedLayoutScale()
+{
+    return std::max(expectedFontScale(), 1.0);
+}
+
+// With TRAYLETS_SCREENSHOT_DIR set, saves a window as a picture to look at, named by the
+// settings of the run: datelet-18pt.png, about-dark.png, sumlet-200.png.
+void saveScreenshot(QWidget *window, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("TRAYLETS_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    QString setting = desktopPoints() > 0 ? QStringLiteral("%1pt").arg(desktopPoints())
+                                          : QString::number(qRound(scale() * 100));
+    if (!qEnvironmentVariableIsEmpty("TRAYLETS_TEST_COLOURS"))
+        setting = QStringLiteral("dark");
+    window->grab().save(QDir(dir).filePath(name + QLatin1Char('-') + setting + QStringLiteral(".png")));
+}
+
+// Every text of a window keeps its ratio to the desktop's font: none is smaller than the
+// smallest the layouts name (8 points against the default 9), so none stayed behind at its
+// drawn size when the desktop's font grew.
+void expectFontsFollowTheDesktop(QWidget *window)
+{
+    const double least = QApplication::font().pointSizeF() * 8 / 9;
+    QList<QWidget *> widgets = window->findChildren<QWidget *>();
+    widgets.prepend(window);
+    for (QWidget *widget : widgets) {
+        if (!widget->isVisibleTo(window))
+            continue;
+        SCOPED_TRACE(widget->metaObject()->className() + (QLatin1Char(' ') + widget->objectName()).toStdString());
+        EXPECT_GE(widget->font().pointSizeF(), least - 0.01);
+    }
+}
+
+// Every text of a panel fits the control that shows it, at its size.
 void expectNoTextCutOff(QWidget *panel)
 {
+    expectFontsFollowTheDesktop(panel);
     for (auto *label : panel->findChildren<QLabel *>()) {
         if (label->text().isEmpty() || label->isHidden() || !label->pixmap().isNull())
             continue;
         SCOPED_TRACE(label->text().toStdString());
+        if (label->wordWrap()) {
+            // Every line of a text that wraps lies inside the label.
+            EXPECT_LE(label->heightForWidth(label->width()), label->height());
+            continue;
+        }
         EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width());
         EXPECT_LE(label->fontMetrics().height(), label->contentsRect().height() + 2);
     }
@@ -55,6 +129,19 @@ void expectNoTextCutOff(QWidget *panel)
         SCOPED_TRACE(button->text().toStdString());
         EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()) + 4, button->width());
         EXPECT_LE(button->fontMetrics().height(), button->height());
+        // The button itself lies inside its window, not below its bottom edge.
+        const QRect inWindow(button->mapTo(panel, QPoint(0, 0)), button->size());
+        EXPECT_TRUE(panel->rect().contains(inWindow));
+    }
+    for (auto *box : panel->findChildren<QCheckBox *>()) {
+        SCOPED_TRACE(box->text().toStdString());
+        // The room beside the tick box that its caption is drawn in.
+        QStyleOptionButton option;
+        option.initFrom(box);
+        option.text = box->text();
+        const QRect room = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+        EXPECT_LE(box->fontMetrics().horizontalAdvance(box->text()), room.width());
+        EXPECT_LE(box->fontMetrics().height(), box->height());
     }
     for (auto *chooser : panel->findChildren<QComboBox *>()) {
         if (chooser->isEditable())
@@ -101,7 +188,7 @@ EdgeCount edges(const QImage &image, QRect area, QColor background, QColor ink)
 
 // Starts a tool as the program does, opens its panel and checks its texts.
 template <typename ToolType>
-void expectNoTextCutOffOnPanelOf(const char *title)
+void expectNoTextCutOffOnPanelOf(const char *title, const QString &pictureName = QString())
 {
     SCOPED_TRACE(title);
     ToolType tool;
@@ -112,6 +199,7 @@ void expectNoTextCutOffOnPanelOf(const char *title)
     extras.ShowQueryForm();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
     expectNoTextCutOff(panel.get());
+    saveScreenshot(panel.get(), pictureName.isEmpty() ? QString::fromLatin1(title).toLower() : pictureName);
     panel->hide();
 }
 
@@ -145,6 +233,22 @@ protected:
 TEST_F(ScaledDrawingTest, ScreenIsScaled)
 {
     ASSERT_DOUBLE_EQ(panel->devicePixelRatioF(), scale());
+    if (desktopPoints() > 0) {
+        ASSERT_DOUBLE_EQ(QApplication::font().pointSizeF(), desktopPoints());
+    }
+}
+
+TEST_F(ScaledDrawingTest, LayoutsAndTheirFontsFollowTheDesktopFontSize)
+{
+    // 96 dots per inch: 15 twips to a pixel of a layout drawn for 9 points.
+    const double s = expectedFontScale();
+    EXPECT_DOUBLE_EQ(panel->metrics().fontScale, s);
+    EXPECT_EQ(panel->width(), std::lround(4815 / 15.0 * expectedLayoutScale()));
+    EXPECT_EQ(panel->picChars->x(), std::lround(120 / 15.0 * expectedLayoutScale()));
+    EXPECT_DOUBLE_EQ(panel->lblTitle->font().pointSizeF(), 9 * s);
+    EXPECT_DOUBLE_EQ(panel->picChars->font().pointSizeF(), 9 * s);
+    EXPECT_DOUBLE_EQ(panel->charView->font().pointSizeF(), 30 * s);
+    EXPECT_DOUBLE_EQ(panel->txtSel->font().pointSizeF(), 8 * s);
 }
 
 TEST_F(ScaledDrawingTest, GridPictureHasTheDeviceResolutionAndSmoothGlyphs)
@@ -174,6 +278,7 @@ TEST_F(ScaledDrawingTest, EnlargedViewIsDrawnAtTheDeviceResolution)
 {
     panel->ShowCharInfo('W');
     ASSERT_TRUE(panel->charView->isVisible());
+    saveScreenshot(panel->charView, QStringLiteral("charview"));
     const QPixmap &picture = panel->charView->picture();
     EXPECT_DOUBLE_EQ(picture.devicePixelRatio(), scale());
     EXPECT_EQ(picture.size(), panel->charView->size() * scale());
@@ -206,10 +311,7 @@ TEST_F(ScaledDrawingTest, CalendarWeekColumnScalesAndIsDrawnAtTheDeviceResolutio
 
     const QImage shown = panel->grab().toImage();
     ASSERT_EQ(shown.size(), panel->size() * scale());
-    if (!qEnvironmentVariableIsEmpty("TRAYLETS_SCREENSHOT_DIR")) {
-        const QString name = QStringLiteral("datelet-weeks-%1.png").arg(qRound(scale() * 100));
-        shown.save(QDir(qEnvironmentVariable("TRAYLETS_SCREENSHOT_DIR")).filePath(name));
-    }
+    saveScreenshot(panel.get(), QStringLiteral("datelet-weeks"));
     if (scale() == 2.0) {
         // The numbers are drawn at the device resolution in their own quieter colour.
         const QLabel *week = calendar->lblWeek[0];
@@ -227,9 +329,139 @@ TEST_F(ScaledDrawingTest, NoTextIsCutOffOnAnyPanel)
     {
         SCOPED_TRACE("Glyphlet");
         expectNoTextCutOff(panel);
+        saveScreenshot(panel, QStringLiteral("glyphlet"));
     }
     expectNoTextCutOffOnPanelOf<SumletTool>("Sumlet");
     expectNoTextCutOffOnPanelOf<DateletTool>("Datelet");
+}
+
+TEST_F(ScaledDrawingTest, NoTextIsCutOffOnTheCalendarInAnyLocale)
+{
+    // The locales whose names the calendar fits at the size drawn, with the week column.
+    SettingsStore(QStringLiteral("Datelet")).WriteSetting("General", "Show Week Numbers", "True");
+    const char *locales[] = {"C",     "en_US", "de_DE", "fr_FR", "pt_PT", "ru_RU", "ja_JP", "zh_CN",
+                             "ar_EG", "hi_IN", "fa_IR", "sw_KE", "es_ES", "it_IT", "pl_PL", "fi_FI",
+                             "el_GR", "tr_TR", "ko_KR", "th_TH", "he_IL", "uk_UA", "vi_VN", "ta_IN"};
+    const QLocale original;
+    for (const char *name : locales) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+        expectNoTextCutOffOnPanelOf<DateletTool>(name, QStringLiteral("datelet-") + QString::fromLatin1(name));
+    }
+    QLocale::setDefault(original);
+}
+
+TEST_F(ScaledDrawingTest, NoTextIsCutOffInTheDialogs)
+{
+    {
+        SCOPED_TRACE("About box");
+        AboutBox::open(*extras);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(AboutBox::current()));
+        EXPECT_EQ(AboutBox::current()->width(), std::lround(4680 / 15.0 * expectedLayoutScale()));
+        expectNoTextCutOff(AboutBox::current());
+        saveScreenshot(AboutBox::current(), QStringLiteral("about"));
+        AboutBox::current()->close();
+    }
+    {
+        SCOPED_TRACE("splash");
+        SplashScreen *splash = SplashScreen::show(*extras);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(splash));
+        expectNoTextCutOff(splash);
+        saveScreenshot(splash, QStringLiteral("splash"));
+        splash->close();
+    }
+    {
+        SCOPED_TRACE("hot-key dialog");
+        HotKeyModule module(*extras);
+        QWidget *dialog = nullptr;
+        const auto check = [&dialog] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (w->objectName() == QStringLiteral("HotKeyDlg") && w->isVisible())
+                    dialog = w;
+            }
+            if (!dialog) {
+                ADD_FAILURE() << "no hot-key dialog";
+                return;
+            }
+            EXPECT_DOUBLE_EQ(dialog->font().pointSizeF(), 8.25 * expectedFontScale());
+            expectNoTextCutOff(dialog);
+            saveScreenshot(dialog, QStringLiteral("hotkey"));
+            for (auto *frame : dialog->findChildren<QGroupBox *>())
+                EXPECT_LE(frame->fontMetrics().horizontalAdvance(frame->title()), frame->width());
+            dialog->close();
+        };
+        QTimer::singleShot(0, check);
+        module.ShowHotKeyDlg();
+        QTest::qWait(50);
+        EXPECT_NE(dialog, nullptr);
+    }
+    {
+        SCOPED_TRACE("font dialog");
+        FontDlg dialog(panel->metrics(), panel);
+        dialog.load({QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")}, QStringLiteral("Arial"));
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        EXPECT_EQ(dialog.width(), std::lround(5640 / 15.0 * expectedLayoutScale()));
+        expectNoTextCutOff(&dialog);
+        saveScreenshot(&dialog, QStringLiteral("fontdlg"));
+        dialog.close();
+    }
+}
+
+// In the desktop's palette, light or dark, today's ring and the focus ring stand out from
+// what lies around them by at least 3 to 1.
+TEST_F(ScaledDrawingTest, RingsStandOutInTheDesktopPalette)
+{
+    const QPalette colours = QApplication::palette();
+    DateletTool tool;
+    Extras extras(tool);
+    extras.load();
+    std::unique_ptr<QueryForm> datelet(tool.createPanel(extras));
+    extras.setPanel(datelet.get());
+    extras.ShowQueryForm();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(datelet.get()));
+    auto *today = datelet->findChild<Shape *>(QStringLiteral("shpToday"));
+    ASSERT_NE(today, nullptr);
+    // The ring's pixels, read off the screen: the most common colour on its outline.
+    const QImage ring = today->grab().toImage();
+    const QColor ringColour = ring.pixelColor(ring.width() / 2, static_cast<int>(scale()));
+    EXPECT_GE(Contrast::ratio(ringColour, colours.color(QPalette::Active, QPalette::Base)), 3.0)
+        << ringColour.name().toStdString();
+
+    // The focus ring on the calendar's buttons: its outer line on the panel's fill.
+    CalendarPanel *calendar = tool.panel();
+    calendar->cmdNext[0]->setFocus();
+    QTest::qWait(50);
+    FocusRing *focus = datelet->focusRing();
+    ASSERT_EQ(focus->target(), calendar->cmdNext[0]);
+    const QImage shown = datelet->grab().toImage();
+    const QPoint corner = calendar->cmdNext[0]->geometry().bottomLeft() + QPoint(-2, 2);
+    const QColor outer = shown.pixelColor(QPointF(corner * scale()).toPoint());
+    EXPECT_GE(Contrast::ratio(outer, datelet->palette().color(QPalette::Active, QPalette::Window)), 3.0)
+        << outer.name().toStdString();
+    datelet->hide();
+}
+
+// Gives the test the desktop a user would have: a font size, and a palette, chosen in
+// the qt6ct theme's settings.
+void chooseDesktopSettings()
+{
+    const double points = desktopPoints();
+    const QString colours = qEnvironmentVariable("TRAYLETS_TEST_COLOURS");
+    if (points <= 0 && colours.isEmpty())
+        return;
+    const QString folder = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/qt6ct");
+    QDir().mkpath(folder);
+    QFile conf(folder + QStringLiteral("/qt6ct.conf"));
+    if (!conf.open(QIODevice::WriteOnly))
+        return;
+    QByteArray text = "[Appearance]\nstyle=Fusion\n";
+    if (!colours.isEmpty())
+        text += "custom_palette=true\ncolor_scheme_path=" + colours.toUtf8() + "\n";
+    const QByteArray size = QByteArray::number(points > 0 ? points : 9);
+    text += "[Fonts]\ngeneral=\"Sans Serif," + size + ",-1,5,400,0,0,0,0,0,0,0,0,0,0,1\"\n";
+    text += "fixed=\"Monospace," + size + ",-1,5,400,0,0,0,0,0,0,0,0,0,0,1\"\n";
+    conf.write(text);
+    qputenv("QT_QPA_PLATFORMTHEME", "qt6ct");
 }
 
 } // namespace
@@ -237,6 +469,7 @@ TEST_F(ScaledDrawingTest, NoTextIsCutOffOnAnyPanel)
 int main(int argc, char **argv)
 {
     qputenv("QT_SCALE_FACTOR", QByteArray::number(scale()));
+    chooseDesktopSettings();
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     ::testing::InitGoogleTest(&argc, argv);
