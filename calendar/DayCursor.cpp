@@ -1,0 +1,57 @@
+#include "DayCursor.h"
+
+#include "MonthLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace DayCursor {
+
+QDate after(const QDate &from, Key key)
+{
+    QDate next = from;
+    switch (key) {
+    case Key::Left: next = from.addDays(-1); break;
+    case Key::Right: next = from.addDays(1); break;
+    case Key::Up: next = from.addDays(-7); break;
+    case Key::Down: next = from.addDays(7); break;
+    case Key::MonthStart: next = QDate(from.year(), from.month(), 1); break;
+    case Key::MonthEnd: next = QDate(from.year(), from.month(), from.daysInMonth()); break;
+    }
+    const QDate first(MonthLayout::FirstYear, 1, 1);
+    const QDate last(MonthLayout::LastYear, 12, 31);
+    return std::clamp(next, first, last);
+}
+
+int dayIn(int day, int year, int month)
+{
+    return std::clamp(day, 1, MonthLayout::daysInMonth(year, month));
+}
+
+QString dayName(const QLocale &locale, const QDate &date, bool isToday, const QString &todayWord)
+{
+    const QString full = locale.toString(date, QLocale::LongFormat);
+    return isToday ? full + QStringLiteral(", ") + todayWord : full;
+}
+
+namespace {
+
+double luminance(unsigned int rgb)
+{
+    const auto channel = [](unsigned int value) {
+        const double c = value / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel((rgb >> 16) & 0xFF) + 0.7152 * channel((rgb >> 8) & 0xFF) + 0.0722 * channel(rgb & 0xFF);
+}
+
+} // namespace
+
+double contrastRatio(unsigned int rgbA, unsigned int rgbB)
+{
+    const double a = luminance(rgbA);
+    const double b = luminance(rgbB);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+} // namespace DayCursor
