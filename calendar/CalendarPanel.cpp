@@ -399,20 +399,24 @@ void CalendarPanel::ShowMonth()
 
     m_cursorDay = DayCursor::dayIn(m_cursorDay, year, month);
     m_cursorCell = layout.cellOfDay(m_cursorDay);
+    const bool renamed = dayGrid->cellNames() != m_dayNames;
     refreshDayGrid();
-    // A new month: the table takes its name, a screen reader is told of it, and the cells'
-    // new names and the cursor's day reach it.
+    // A new month: the table takes its name, a screen reader is told of it and of the
+    // cursor's day. Cells renamed for any reason (a new month, another first day of the
+    // week, a new today) say so, for screen readers keep the names they have read.
     const int shown = year * 12 + monthIndex;
-    if (shown != m_shownMonth) {
+    const bool newMonth = shown != m_shownMonth;
+    if (newMonth) {
         const QString caption = monthAndYear(locale, year, month);
         dayGrid->setAccessibleName(caption);
-        if (m_shownMonth >= 0) {
+        if (m_shownMonth >= 0)
             announcer->announce(caption);
-            DrawnGridAccess::cellsRenamed(dayGrid);
-            DrawnGridAccess::cursorMoved(dayGrid);
-        }
-        m_shownMonth = shown;
     }
+    if (renamed)
+        DrawnGridAccess::cellsRenamed(dayGrid);
+    if (newMonth && m_shownMonth >= 0)
+        DrawnGridAccess::cursorMoved(dayGrid);
+    m_shownMonth = shown;
 }
 
 void CalendarPanel::refreshDayGrid()

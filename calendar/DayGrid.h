@@ -21,6 +21,7 @@ public:
     // The cells' names ("" for an empty cell) and places in this widget's coordinates.
     void setCells(const std::array<QString, MonthLayout::CellCount> &names,
                   const std::array<QRect, MonthLayout::CellCount> &places);
+    const std::array<QString, MonthLayout::CellCount> &cellNames() const { return m_names; }
     void setCursorCell(int cell);
     void setCursorColour(const QColor &colour);
 

@@ -31,6 +31,7 @@
 
 #include <QMap>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -755,6 +756,19 @@ TEST_F(DateletCalendar, KeysMoveTheDayCursorAndChangeTheMonthAndAScreenReaderIsT
     panel->cmbYear->setCurrentIndex(2027 - 1900);
     EXPECT_EQ(panel->announcer->lastMessage(), "April 2027");
     EXPECT_EQ(QAccessible::queryAccessibleInterface(panel->dayGrid)->text(QAccessible::Name), "April 2027");
+
+    // Another first day of the week moves every day to another cell: the cells say so.
+    const auto renamedCells = [&] {
+        return std::count_if(access.events.begin(), access.events.end(), [](const AccessEvent &e) {
+            return e.type == QAccessible::NameChanged && e.role == QAccessible::Cell;
+        });
+    };
+    const auto before = renamedCells();
+    tool->mnuFirstWeekday[1]->trigger();
+    EXPECT_EQ(renamedCells() - before, 42);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(panel->dayGrid)->tableInterface()->cellAt(0, 4)->text(
+                  QAccessible::Name),
+              "Thursday, 1 April 2027");
 
     // Without the focus no cursor is drawn; Escape from the grid still hides the panel.
     panel->cmdNext[0]->setFocus();
