@@ -359,12 +359,15 @@ void GlyphletPanel::gridPressed(Qt::MouseButtons buttons, Qt::KeyboardModifiers 
     const int code = CodeAtPoint(inner.x(), inner.y());
     if (!(buttons & Qt::LeftButton))
         return;
-    // The cursor goes where the user clicked.
-    if (Charmap::cellRect(code, CellSize, vscMain->value(), VisibleRows))
-        picChars->setCursorCode(code);
     const QString next = Charmap::selectionAfterClick(selection(), code, modifiers & Qt::ShiftModifier,
                                                       modifiers & Qt::ControlModifier);
     txtSel->setText(next); // its change redraws the highlights
+    // The cursor goes where the user clicked (drawn there even when the selection stays).
+    if (Charmap::cellRect(code, CellSize, vscMain->value(), VisibleRows) && code != picChars->cursorCode()) {
+        picChars->setCursorCode(code);
+        RedrawGrid();
+        DrawnGridAccess::cursorMoved(picChars);
+    }
     announcer->announce(lblSel->text() + QLatin1Char(' ') + next);
 }
 

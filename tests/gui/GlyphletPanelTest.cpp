@@ -605,6 +605,13 @@ TEST_F(GlyphletPanelTest, CursorIsDrawnWhileTheGridHasTheFocusAndStandsOutInADar
         QTest::keyClick(panel->picChars, Qt::Key_Left);
         EXPECT_GE(contrast(framePixel(130), highlight), 3.0);
         EXPECT_EQ(framePixel(131), base);
+        // A click on a cell brings the cursor there, even when the selection stays as it was.
+        click(131);
+        QTest::keyClick(panel->picChars, Qt::Key_Left);
+        click(131);
+        EXPECT_GE(contrast(framePixel(131), highlight), 3.0);
+        EXPECT_EQ(framePixel(130), base);
+        click(130);
         // Without the focus there is no cursor.
         panel->cmdFont->setFocus();
         ASSERT_TRUE(eventually([&] { return framePixel(130) == highlight; }));
