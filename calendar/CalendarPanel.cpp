@@ -1,9 +1,14 @@
 #include "CalendarPanel.h"
 
+#include "Announcer.h"
 #include "Clock.h"
 #include "CompactComboStyle.h"
 #include "Contrast.h"
+#include "DateWords.h"
 #include "DateletTool.h"
+#include "DayCursor.h"
+#include "DayGrid.h"
+#include "DrawnGrid.h"
 #include "Extras.h"
 #include "MonthLayout.h"
 #include "NameFitting.h"
@@ -115,6 +120,15 @@ CalendarPanel::CalendarPanel(Extras &extras, DateletTool &tool)
     cmbYear = new YearChooser(this);
     cmbYear->setObjectName(QStringLiteral("cmbYear"));
     cmbYear->setMaxVisibleItems(12);
+    // The choosers' labels for screen readers, which read a chooser's entry as its name and
+    // its label from the label whose buddy it is. Never on show: the panel has no room.
+    for (QComboBox *chooser : {cmbMonth, cmbYear}) {
+        auto *label = new QLabel(chooser == cmbMonth ? QStringLiteral("Month") : QStringLiteral("Year"), this);
+        label->setObjectName(chooser == cmbMonth ? QStringLiteral("lblMonth") : QStringLiteral("lblYear"));
+        label->setBuddy(chooser);
+        label->hide();
+        chooser->setAccessibleName(label->text());
+    }
     auto *comboStyle = new CompactComboStyle(this);
     cmbMonth->setStyle(comboStyle);
     cmbYear->setStyle(comboStyle);
@@ -126,6 +140,7 @@ CalendarPanel::CalendarPanel(Extras &extras, DateletTool &tool)
         cmdNext[i]->setObjectName(QStringLiteral("cmdNext%1").arg(i));
         cmdNext[i]->setFont(arial(*this, 8.25, true));
         cmdNext[i]->setToolTip(QString::fromLatin1(tips[i]));
+        cmdNext[i]->setAccessibleName(QString::fromLatin1(tips[i]));
         connect(cmdNext[i], &QPushButton::clicked, this, [this, i] { cmdNextClick(i); });
     }
     placeTwips(cmdNext[0], 3240, 0, 255, 315);
@@ -137,6 +152,15 @@ CalendarPanel::CalendarPanel(Extras &extras, DateletTool &tool)
     shpCalendar->setFill(QApplication::palette().color(QPalette::Active, QPalette::Base));
     shpCalendar->setOutline(QApplication::palette().color(QPalette::Active, QPalette::Dark), 1);
 
+    // Above the backdrop, below the day numbers it frames: the day cursor shows through them.
+    dayGrid = new DayGrid(this);
+    const QPalette colours = QApplication::palette();
+    const QColor fill = colours.color(QPalette::Active, QPalette::Base);
+    dayGrid->setCursorColour(Contrast::markColour(colours.color(QPalette::Active, QPalette::Text), fill,
+                                                  colours.color(QPalette::Active, QPalette::WindowText)));
+    setTabOrder(cmdNext[1], dayGrid);
+    connect(dayGrid, &DayGrid::keyPressed, this, &CalendarPanel::dayKey);
+
     for (int c = 0; c < 7; ++c) {
         lblWeekday[c] = gridLabel(this, true);
         lblWeekday[c]->setObjectName(QStringLiteral("lblWeekday%1").arg(c));
@@ -144,6 +168,8 @@ CalendarPanel::CalendarPanel(Extras &extras, DateletTool &tool)
     for (int k = 0; k < MonthLayout::CellCount; ++k) {
         lblDay[k] = gridLabel(this, false);
         lblDay[k]->setObjectName(QStringLiteral("lblDay%1").arg(k));
+        // The day grid's table names each day in full; the bare numbers would say it twice.
+        DrawnGridAccess::hideFromAssistiveTechnology(lblDay[k]);
     }
 
     // The week column never moves: the rest of the calendar makes room for it. Like
@@ -163,13 +189,13 @@ CalendarPanel::CalendarPanel(Extras &extras, DateletTool &tool)
     shpToday->setObjectName(QStringLiteral("shpToday"));
     // The selection colour where it stands out from the calendar's fill (a dark palette's
     // often does not), else the text colour.
-    const QPalette colours = QApplication::palette();
-    shpToday->setOutline(Contrast::markColour(colours.color(QPalette::Active, QPalette::Highlight),
-                                              colours.color(QPalette::Active, QPalette::Base),
+    shpToday->setOutline(Contrast::markColour(colours.color(QPalette::Active, QPalette::Highlight), fill,
                                               colours.color(QPalette::Active, QPalette::Text)),
                          2);
     place(*this, shpToday, MonthLayout::ringRect(0));
     shpToday->hide();
+
+    announcer = new Announcer(this);
 
     connect(cmbMonth, &QComboBox::currentIndexChanged, this, [this] {
         if (!m_settingSelection)
@@ -209,6 +235,11 @@ void CalendarPanel::placeCalendar()
     for (int k = 0; k < MonthLayout::CellCount; ++k)
         place(*this, lblDay[k], MonthLayout::dayCellRect(k, indent));
     lblWeekHeading->setVisible(indent > 0);
+    QRect days;
+    for (const QLabel *cell : lblDay)
+        days |= cell->geometry();
+    dayGrid->setGeometry(days);
+    refreshDayGrid();
     // The choosers and buttons stay over the calendar's right-hand part, at their heights.
     for (const TopControl &top : topRow()) {
         const QRectF now = twipsRect(top.control);
@@ -257,6 +288,7 @@ void CalendarPanel::load()
         centreAboveCalendar(top.control, top.left + weekIndent(), top.width);
     fitMonthNames();
     m_weekWords = weekWordsOf(locale);
+    m_todayWord = todayWord(locale);
 
     GoToToday();
 }
@@ -332,6 +364,9 @@ void CalendarPanel::ShowMonth()
         for (QLabel *cell : lblDay)
             cell->hide();
         hideWeekNumbers();
+        m_dayNames.fill(QString());
+        m_cursorCell = -1;
+        refreshDayGrid();
         return;
     }
 
@@ -342,10 +377,12 @@ void CalendarPanel::ShowMonth()
     for (int k = 0; k < MonthLayout::CellCount; ++k) {
         const int day = layout.dayOfCell(k);
         if (day == 0) {
+            m_dayNames[k].clear();
             lblDay[k]->hide();
             continue;
         }
         const QDate date(year, month, day);
+        m_dayNames[k] = DayCursor::dayName(locale, date, date == today, m_todayWord);
         lblDay[k]->setText(QString::number(day));
         lblDay[k]->setToolTip(locale.toString(date, QLocale::LongFormat));
         lblDay[k]->show();
@@ -359,6 +396,74 @@ void CalendarPanel::ShowMonth()
         showWeekColumn(headings, year, month);
     else
         hideWeekNumbers();
+
+    m_cursorDay = DayCursor::dayIn(m_cursorDay, year, month);
+    m_cursorCell = layout.cellOfDay(m_cursorDay);
+    const bool renamed = dayGrid->cellNames() != m_dayNames;
+    refreshDayGrid();
+    // A new month: the table takes its name, a screen reader is told of it and of the
+    // cursor's day. Cells renamed for any reason (a new month, another first day of the
+    // week, a new today) say so, for screen readers keep the names they have read.
+    const int shown = year * 12 + monthIndex;
+    const bool newMonth = shown != m_shownMonth;
+    if (newMonth) {
+        const QString caption = monthAndYear(locale, year, month);
+        dayGrid->setAccessibleName(caption);
+        if (m_shownMonth >= 0)
+            announcer->announce(caption);
+    }
+    if (renamed)
+        DrawnGridAccess::cellsRenamed(dayGrid);
+    if (newMonth && m_shownMonth >= 0)
+        DrawnGridAccess::cursorMoved(dayGrid);
+    m_shownMonth = shown;
+}
+
+void CalendarPanel::refreshDayGrid()
+{
+    std::array<QRect, MonthLayout::CellCount> places;
+    for (int k = 0; k < MonthLayout::CellCount; ++k)
+        places[k] = lblDay[k]->geometry().translated(-dayGrid->pos());
+    dayGrid->setCells(m_dayNames, places);
+    dayGrid->setCursorCell(m_cursorCell);
+}
+
+void CalendarPanel::dayKey(QKeyEvent *event)
+{
+    const int monthIndex = cmbMonth->currentIndex();
+    const int yearIndex = cmbYear->currentIndex();
+    if (monthIndex < 0 || yearIndex < 0)
+        return;
+    if (event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown) {
+        cmdNextClick(event->key() == Qt::Key_PageUp ? 0 : 1);
+        event->accept();
+        return;
+    }
+    DayCursor::Key key;
+    switch (event->key()) {
+    case Qt::Key_Left: key = DayCursor::Key::Left; break;
+    case Qt::Key_Right: key = DayCursor::Key::Right; break;
+    case Qt::Key_Up: key = DayCursor::Key::Up; break;
+    case Qt::Key_Down: key = DayCursor::Key::Down; break;
+    case Qt::Key_Home: key = DayCursor::Key::MonthStart; break;
+    case Qt::Key_End: key = DayCursor::Key::MonthEnd; break;
+    default: return; // Escape and the rest go on to the panel
+    }
+    event->accept();
+    const int year = firstListedYear() + yearIndex;
+    const QDate next = DayCursor::after(QDate(year, monthIndex + 1, m_cursorDay), key);
+    m_cursorDay = next.day();
+    if (next.year() != year || next.month() != monthIndex + 1) {
+        m_settingSelection = true;
+        cmbYear->setCurrentIndex(next.year() - firstListedYear());
+        cmbMonth->setCurrentIndex(next.month() - 1);
+        m_settingSelection = false;
+        ShowMonth(); // tells of the new month and of the cursor's day
+        return;
+    }
+    m_cursorCell = MonthLayout::layMonth(year, monthIndex + 1, m_tool.FirstWeekday).cellOfDay(m_cursorDay);
+    dayGrid->setCursorCell(m_cursorCell);
+    DrawnGridAccess::cursorMoved(dayGrid);
 }
 
 void CalendarPanel::showWeekColumn(const QStringList &weekdayHeadings, int year, int month)
@@ -401,6 +506,7 @@ void CalendarPanel::GoToToday()
         m_extras.message(MessageIcon::Information,
                          m_extras.title() + QStringLiteral(" can only show dates between the years 1900 and 2100."));
     } else {
+        m_cursorDay = today.day();
         m_settingSelection = true;
         cmbMonth->setCurrentIndex(today.month() - 1);
         cmbYear->setCurrentIndex(today.year() - firstListedYear());

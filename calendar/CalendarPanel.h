@@ -1,13 +1,17 @@
 #pragma once
 
+#include "MonthLayout.h"
 #include "QueryForm.h"
 #include "WeekWords.h"
 
 #include <array>
 
+class Announcer;
+class DayGrid;
 class Extras;
 class DateletTool;
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 class Shape;
@@ -44,6 +48,12 @@ public:
     std::array<QLabel *, 7> lblWeekday{};
     std::array<QLabel *, 42> lblDay{};
     Shape *shpToday = nullptr;
+    // The days as one control for the keyboard and for screen readers, with its cursor.
+    DayGrid *dayGrid = nullptr;
+    // Tells a screen reader of a new month.
+    Announcer *announcer = nullptr;
+    // The day under the day cursor, in the month on show.
+    int cursorDay() const { return m_cursorDay; }
     // The week column: its heading and one cell per row, shown only with the option on.
     QLabel *lblWeekHeading = nullptr;
     std::array<QLabel *, 6> lblWeek{};
@@ -72,10 +82,21 @@ private:
     void fitMonthNames();
     // Gives the combo boxes' and buttons' tops so each is centred above the calendar.
     void centreAboveCalendar(QWidget *control, double left, double width);
+    // Hands the grid its cells' names and places and the cursor's cell.
+    void refreshDayGrid();
+    // Arrow keys move the day cursor (into the next or previous month where they lead),
+    // Home and End to the month's first and last day, the page keys change the month.
+    void dayKey(QKeyEvent *event);
 
     Extras &m_extras;
     DateletTool &m_tool;
     WeekWords m_weekWords;
     // While code sets both choosers, their change events wait for one redraw at the end.
     bool m_settingSelection = false;
+    int m_cursorDay = 1;
+    // The month on show as year * 12 + month index, -1 before the first; a change is announced.
+    int m_shownMonth = -1;
+    int m_cursorCell = -1;
+    std::array<QString, MonthLayout::CellCount> m_dayNames;
+    QString m_todayWord;
 };

@@ -14,6 +14,7 @@ public:
 
     // An outline of the given width in pixels; no fill unless one is set.
     void setOutline(const QColor &colour, int widthPixels);
+    QColor outline() const { return m_outline; }
     void setFill(const QColor &colour);
 
 protected:

@@ -1,7 +1,9 @@
 #include "CharGrid.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QPainter>
 
 #include <cmath>
@@ -15,6 +17,45 @@ CharGrid::CharGrid(QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
     // The picture covers the whole inner area: nothing needs erasing underneath.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    DrawnGridAccess::install();
+}
+
+QString CharGrid::cellName(int row, int column) const
+{
+    return codeName ? codeName((row + 2) * 16 + column) : QString();
+}
+
+QRect CharGrid::cellRect(int row, int column) const
+{
+    const std::optional<QRect> cell = codeCell ? codeCell((row + 2) * 16 + column) : std::nullopt;
+    return cell ? cell->translated(contentsRect().topLeft()) : QRect();
+}
+
+bool CharGrid::cellSelected(int row, int column) const
+{
+    return codeSelected && codeSelected((row + 2) * 16 + column);
+}
+
+void CharGrid::keyPressEvent(QKeyEvent *event)
+{
+    event->ignore();
+    emit keyPressed(event);
+    if (!event->isAccepted())
+        QFrame::keyPressEvent(event);
+}
+
+void CharGrid::focusInEvent(QFocusEvent *event)
+{
+    QFrame::focusInEvent(event);
+    emit focusChanged(true);
+    // Qt tells of the grid's own focus after this handler; the cursor's cell comes after it.
+    QTimer::singleShot(0, this, [this] { DrawnGridAccess::cursorMoved(this); });
+}
+
+void CharGrid::focusOutEvent(QFocusEvent *event)
+{
+    QFrame::focusOutEvent(event);
+    emit focusChanged(false);
 }
 
 QPointF CharGrid::inner(QPointF widgetPos) const

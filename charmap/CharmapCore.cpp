@@ -65,6 +65,46 @@ std::optional<QRect> cellRect(int code, int cellSize, int scrollValue, int visib
     return QRect(column * cellSize, row * cellSize, cellSize, cellSize);
 }
 
+int cursorAfterKey(int code, CursorKey key, int visibleRows)
+{
+    const int row = code / Columns;
+    const int column = code % Columns;
+    const int firstRow = FirstCode / Columns;
+    const int lastRow = LastCode / Columns;
+    const int page = std::clamp(visibleRows, 1, MaxRows);
+    int next = code;
+    switch (key) {
+    case CursorKey::Left: next = code - 1; break;
+    case CursorKey::Right: next = code + 1; break;
+    case CursorKey::Up: next = row > firstRow ? code - Columns : code; break;
+    case CursorKey::Down: next = row < lastRow ? code + Columns : code; break;
+    case CursorKey::RowStart: next = row * Columns; break;
+    case CursorKey::RowEnd: next = row * Columns + Columns - 1; break;
+    case CursorKey::First: next = FirstCode; break;
+    case CursorKey::Last: next = LastCode; break;
+    case CursorKey::PageUp: next = std::max(row - page, firstRow) * Columns + column; break;
+    case CursorKey::PageDown: next = std::min(row + page, lastRow) * Columns + column; break;
+    }
+    return std::clamp(next, FirstCode, LastCode);
+}
+
+int scrollToShow(int code, int scrollValue, int visibleRows)
+{
+    const int row = code / Columns - 2;
+    int value = scrollValue;
+    if (row < value)
+        value = row;
+    else if (row >= value + visibleRows)
+        value = row - visibleRows + 1;
+    return std::clamp(value, 0, scrollMaximum(visibleRows));
+}
+
+int codeOnShow(int code, int scrollValue, int visibleRows)
+{
+    const int row = std::clamp(code / Columns - 2, scrollValue, scrollValue + std::max(visibleRows, 1) - 1);
+    return std::clamp((row + 2) * Columns + code % Columns, FirstCode, LastCode);
+}
+
 QString infoText(int code)
 {
     return QString(charForCode(code)) + QStringLiteral(" - character ")

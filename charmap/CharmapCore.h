@@ -43,6 +43,24 @@ int codeAtPoint(double x, double y, int cellSize, int scrollValue);
 // The cell of a code in the grid's inner area, or nothing when its row is not on show.
 std::optional<QRect> cellRect(int code, int cellSize, int scrollValue, int visibleRows);
 
+// The keys that move the grid's cell cursor.
+enum class CursorKey { Left, Right, Up, Down, RowStart, RowEnd, First, Last, PageUp, PageDown };
+
+// Where the cell cursor goes from a code: Left and Right by one code (running on across
+// the ends of the rows), Up and Down by one row in the same column, RowStart and RowEnd to
+// the first and last code of the row, First and Last to 32 and 255, the page keys by the
+// visible rows in the same column, stopping at the first or last row. The cursor never
+// leaves the codes 32 to 255.
+int cursorAfterKey(int code, CursorKey key, int visibleRows);
+
+// The scroll value that brings a code's row on show, moving as little as it can: the
+// value itself when the row is on show already.
+int scrollToShow(int code, int scrollValue, int visibleRows);
+
+// The code in the same column whose row is nearest to a code's row among the rows on show:
+// where the cursor goes when the grid is scrolled away from it.
+int codeOnShow(int code, int scrollValue, int visibleRows);
+
 // "A - character 065 (41h)": the hover text for a code.
 QString infoText(int code);
 

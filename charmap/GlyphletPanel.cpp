@@ -1,8 +1,10 @@
 #include "GlyphletPanel.h"
 
+#include "Announcer.h"
 #include "CharGrid.h"
 #include "CharView.h"
 #include "CharmapCore.h"
+#include "DrawnGrid.h"
 #include "Extras.h"
 #include "FontDlg.h"
 #include "Tool.h"
@@ -62,8 +64,10 @@ GlyphletPanel::GlyphletPanel(Extras &extras)
     lblTitle->move(m.toPixelsX(Margin), m.toPixelsY(Margin));
 
     picChars = new CharGrid(this);
+    picChars->setAccessibleName(QStringLiteral("Characters"));
     placeTwips(picChars, Margin, GridTop, GridWidth, GridHeightBeforeLoad);
     vscMain = new QScrollBar(Qt::Vertical, picChars);
+    vscMain->setAccessibleName(QStringLiteral("Character rows"));
     vscMain->setFocusPolicy(Qt::StrongFocus);
     // Moves over the bar are its own, not the grid's.
     vscMain->setAttribute(Qt::WA_NoMousePropagation);
@@ -91,11 +95,13 @@ GlyphletPanel::GlyphletPanel(Extras &extras)
 
     cmdFont = new QPushButton(QStringLiteral("Font..."), this);
     cmdFont->setAutoDefault(false);
+    cmdFont->setAccessibleName(QStringLiteral("Select font"));
     lblSel = new QLabel(QStringLiteral("Selected characters:"), this);
     lblSel->setFont(m.font(QStringLiteral("Arial"), 8.25));
     lblSel->setTextFormat(Qt::PlainText);
     lblSel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     txtSel = new QLineEdit(this);
+    txtSel->setAccessibleName(QStringLiteral("Selected characters"));
     // Its moves go on to the panel; its keys stay its own.
     txtSel->setMouseTracking(true);
     txtSel->installEventFilter(this);
@@ -108,6 +114,8 @@ GlyphletPanel::GlyphletPanel(Extras &extras)
     setTabOrder(cmdFont, picChars);
     setTabOrder(picChars, vscMain);
     setTabOrder(vscMain, txtSel);
+
+    announcer = new Announcer(this);
 
     charView = new CharView();
     charView->resize(m.toPixelsX(ViewSide), m.toPixelsY(ViewSide));
@@ -124,7 +132,17 @@ GlyphletPanel::GlyphletPanel(Extras &extras)
         QCoreApplication::sendEvent(vscMain, event);
     });
     connect(cmdFont, &QPushButton::clicked, this, &GlyphletPanel::openFontDialog);
-    connect(vscMain, &QScrollBar::valueChanged, this, &GlyphletPanel::RedrawGrid);
+    connect(vscMain, &QScrollBar::valueChanged, this, [this] {
+        keepCursorOnShow();
+        RedrawGrid();
+    });
+    connect(picChars, &CharGrid::keyPressed, this, &GlyphletPanel::gridKey);
+    connect(picChars, &CharGrid::focusChanged, this, &GlyphletPanel::RedrawGrid);
+    picChars->codeName = [](int code) { return Charmap::infoText(code); };
+    picChars->codeCell = [this](int code) {
+        return Charmap::cellRect(code, CellSize, vscMain->value(), VisibleRows);
+    };
+    picChars->codeSelected = [this](int code) { return Charmap::IsSelected(selection(), code); };
     connect(txtSel, &QLineEdit::textChanged, this, &GlyphletPanel::RedrawGrid);
 
     ApplyFont(extras.settings().ReadStringSetting("General", "Font", "Arial", 255, false));
@@ -132,6 +150,7 @@ GlyphletPanel::GlyphletPanel(Extras &extras)
     CellSize = Charmap::cellSizeFor(inner.width(), m.toPixelsX(ScrollWidth));
     VisibleRows = 8;
     vscMain->setValue(6);
+    picChars->setCursorCode(Charmap::codeOnShow(Charmap::FirstCode, vscMain->value(), VisibleRows));
     measureFixedHeight();
     resizeTwips(PanelWidth, Charmap::heightForRows(VisibleRows, FixedHeight, CellSize, m.twipsPerPixelY));
     layoutPanel();
@@ -175,6 +194,7 @@ void GlyphletPanel::layoutPanel()
     vscMain->setPageStep(VisibleRows);
     vscMain->setMaximum(maximum); // a value above it comes down, which redraws
     vscMain->setEnabled(maximum > 0);
+    keepCursorOnShow();
 
     const double gridHeight = twipsRect(picChars).height();
     const auto placeInBand = [&](QWidget *control, const BandControl &c) {
@@ -221,6 +241,16 @@ void GlyphletPanel::RedrawGrid()
             }
             // No mnemonic processing: "&" is drawn as itself.
             painter.drawText(*cell, Qt::AlignCenter | Qt::TextSingleLine, QString(Charmap::charForCode(code)));
+            // The cell cursor, while the grid has the keyboard focus: a frame two pixels
+            // wide just inside the cell, in the colour of its character, so it stands out
+            // from the cell as the character does, on a picked cell as on any other.
+            if (code == picChars->cursorCode() && picChars->hasFocus()) {
+                painter.save();
+                painter.setPen(QPen(painter.pen().color(), 2));
+                painter.setBrush(Qt::NoBrush);
+                painter.drawRect(QRectF(*cell).adjusted(1, 1, -1, -1));
+                painter.restore();
+            }
         }
     }
     picChars->update();
@@ -253,6 +283,7 @@ void GlyphletPanel::updateCharView(int code)
         charView->move(m.toPixelsX(at.x()), m.toPixelsY(at.y()));
     }
     charView->drawCharacter(Charmap::charForCode(code));
+    charView->setAccessibleName(Charmap::infoText(code));
     if (charView->isVisible())
         charView->update();
     else
@@ -327,6 +358,67 @@ void GlyphletPanel::gridPressed(Qt::MouseButtons buttons, Qt::KeyboardModifiers 
     const QString next = Charmap::selectionAfterClick(selection(), code, modifiers & Qt::ShiftModifier,
                                                       modifiers & Qt::ControlModifier);
     txtSel->setText(next); // its change redraws the highlights
+    // The cursor goes where the user clicked (drawn there even when the selection stays).
+    if (Charmap::cellRect(code, CellSize, vscMain->value(), VisibleRows) && code != picChars->cursorCode()) {
+        picChars->setCursorCode(code);
+        RedrawGrid();
+        DrawnGridAccess::cursorMoved(picChars);
+    }
+    announcer->announce(lblSel->text() + QLatin1Char(' ') + next);
+}
+
+void GlyphletPanel::pickAtCursor(bool shift, bool ctrl)
+{
+    const QString next = Charmap::selectionAfterClick(selection(), picChars->cursorCode(), shift, ctrl);
+    txtSel->setText(next);
+    announcer->announce(lblSel->text() + QLatin1Char(' ') + next);
+}
+
+void GlyphletPanel::moveCursor(int code)
+{
+    picChars->setCursorCode(code);
+    vscMain->setValue(Charmap::scrollToShow(code, vscMain->value(), VisibleRows));
+    ShowCharInfo(code);
+    RedrawGrid();
+    DrawnGridAccess::cursorMoved(picChars);
+}
+
+void GlyphletPanel::keepCursorOnShow()
+{
+    if (CellSize > 0)
+        picChars->setCursorCode(Charmap::codeOnShow(picChars->cursorCode(), vscMain->value(), VisibleRows));
+}
+
+void GlyphletPanel::gridKey(QKeyEvent *event)
+{
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    if (event->matches(QKeySequence::Copy)) {
+        CopySelection();
+        event->accept();
+        return;
+    }
+    std::optional<Charmap::CursorKey> move;
+    switch (event->key()) {
+    case Qt::Key_Left: move = Charmap::CursorKey::Left; break;
+    case Qt::Key_Right: move = Charmap::CursorKey::Right; break;
+    case Qt::Key_Up: move = Charmap::CursorKey::Up; break;
+    case Qt::Key_Down: move = Charmap::CursorKey::Down; break;
+    case Qt::Key_Home: move = ctrl ? Charmap::CursorKey::First : Charmap::CursorKey::RowStart; break;
+    case Qt::Key_End: move = ctrl ? Charmap::CursorKey::Last : Charmap::CursorKey::RowEnd; break;
+    case Qt::Key_PageUp: move = Charmap::CursorKey::PageUp; break;
+    case Qt::Key_PageDown: move = Charmap::CursorKey::PageDown; break;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        pickAtCursor(shift, ctrl);
+        event->accept();
+        return;
+    default:
+        return; // Escape and the rest go on to the panel
+    }
+    moveCursor(Charmap::cursorAfterKey(picChars->cursorCode(), *move, VisibleRows));
+    event->accept();
 }
 
 void GlyphletPanel::gridMoved(QPointF inner)

@@ -6,10 +6,12 @@
 
 #include <functional>
 
+class Announcer;
 class CharGrid;
 class CharView;
 class Extras;
 class QLabel;
+class QKeyEvent;
 class QLineEdit;
 class QPushButton;
 class QScrollBar;
@@ -32,6 +34,8 @@ public:
     QLabel *lblSel;
     QLineEdit *txtSel;
     CharView *charView;
+    // Tells a screen reader of each pick.
+    Announcer *announcer;
 
     int CellSize = 0;
     int VisibleRows = 8;
@@ -51,6 +55,9 @@ public:
     // Hides the enlarged view, then lets the user choose a font; OK applies and stores it.
     void openFontDialog();
     void hideCharView();
+    // Moves the cell cursor to a code, scrolling its row on show; the info label and the
+    // enlarged view follow it, and a screen reader speaks its cell.
+    void moveCursor(int code);
 
     // Where the font dialog gets its list; tests replace it.
     std::function<QStringList()> listFonts;
@@ -68,6 +75,10 @@ private:
     void layoutPanel();
     void gridPressed(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPointF inner);
     void gridMoved(QPointF inner);
+    void gridKey(QKeyEvent *event);
+    // A pick at the cursor, as a click on its cell with the same keys held.
+    void pickAtCursor(bool shift, bool ctrl);
+    void keepCursorOnShow();
     void updateCharView(int code);
     double innerGridHeightTwips() const;
     void measureFixedHeight();

@@ -22,6 +22,8 @@ packages=(
   # keyboard, screenshots, the portal stand-in's D-Bus library, the virtual pointer's
   # build, Qt's native Wayland platform
   sway xwayland waybar wtype grim python3-dbus-next libwayland-dev qt6-wayland
+  # the accessibility bus and its Python client: the tests read what a screen reader is told
+  at-spi2-core python3-pyatspi
   # fonts the layouts name
   fonts-liberation fonts-dejavu-core
   # a desktop's font size and palette for the tools, as the qt6ct theme gives them

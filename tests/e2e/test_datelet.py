@@ -5,6 +5,7 @@ the calendar's range.
 The month on show is read off the screen: which day cells carry a number and where
 today's ring is drawn, both at the panel's fixed layout (96 dots per inch)."""
 
+import calendar
 import datetime
 import glob
 import os
@@ -12,6 +13,7 @@ import subprocess
 import time
 import unittest
 
+import accessibility
 import desktop
 
 PANEL_SIZE = (257, 160)  # 3855 x 2400 twips
@@ -263,6 +265,85 @@ class DateletTest(desktop.DesktopTestCase):
         pic = PanelPicture(panel)
         self.assertEqual(pic.filled_cells(), set())
         self.assertIsNone(pic.ring_cell())
+        self.assertIsNone(proc.poll())
+
+    def test_screen_reader_user_walks_the_month_from_the_keyboard(self):
+        # British English, so the spoken dates can be written out here.
+        env = dict(accessibility.ENV, LANG="en_GB.UTF-8", LC_ALL="en_GB.UTF-8", LANGUAGE="en_GB")
+        proc = self.start_datelet(env=env)
+        app = accessibility.application("Datelet")
+        today = datetime.date.today()
+
+        def spoken_date(day, is_today=False):
+            return day.strftime("%A, ") + f"{day.day} " + day.strftime("%B %Y") + (", today" if is_today else "")
+
+        def next_month(day):
+            return datetime.date(day.year + (day.month == 12), day.month % 12 + 1, 1)
+
+        with accessibility.EventLog("Datelet") as log:
+            panel = self.open_panel()
+            desktop.move_pointer(*datelet_icon())  # the pointer away: from here on only keys
+            # Tab from the choosers past the buttons into the days: today is spoken.
+            since = log.mark()
+            for _ in range(5):
+                desktop.xdotool("key", "Tab")
+                try:
+                    event = log.wait_for(lambda e: e.focused and e.role == "table cell", timeout=1.5,
+                                         what="a day to be focused", since=since)
+                    break
+                except AssertionError:
+                    continue
+            self.assertEqual(event.name, spoken_date(today, is_today=True))
+            # (A chooser's name is its entry; its label "Year" comes by a relation, below.)
+            self.assertEqual([e.name for e in log.events[since:] if e.focused],
+                             [str(today.year), "Previous month", "Next month", today.strftime("%B %Y"),
+                              spoken_date(today, is_today=True)])
+
+            # The tree: the month a table of 7 columns, the gap before the 1st kept, every
+            # day named in full, the buttons and choosers named.
+            grid = accessibility.find(app, "table", today.strftime("%B %Y"))
+            table = grid.queryTable()
+            self.assertEqual((table.nRows, table.nColumns), (6, 7))
+            cells, cell_of = layout(today.year, today.month, 2)
+            for k in range(42):
+                cell = table.getAccessibleAt(k // 7, k % 7)
+                day = k - min(cells) + 1
+                expected = spoken_date(today.replace(day=day), day == today.day) if k in cells else ""
+                self.assertEqual(cell.name, expected, f"cell {k}")
+            self.assertEqual(accessibility.focused(app).name, spoken_date(today, is_today=True))
+            for name in ("Previous month", "Next month"):
+                accessibility.find(app, "push button", name)
+            labels = []
+            for box in accessibility.find_all(app, lambda a: accessibility.role(a) == "combo box", skip_cells=True):
+                for relation in box.getRelationSet():
+                    if relation.getRelationType() == accessibility.pyatspi.RELATION_LABELLED_BY:
+                        labels.append(relation.getTarget(0).name)
+            self.assertEqual(labels, ["Month", "Year"])
+
+            # Page Down: the next month is announced and its day under the cursor spoken.
+            since = log.mark()
+            desktop.xdotool("key", "Next")
+            following = next_month(today)
+            log.wait_for(lambda e: e.announced and e.name == following.strftime("%B %Y"),
+                         what="the next month announced", since=since)
+            # The same day number, or the month's last day when it is shorter.
+            cursor = following.replace(day=min(today.day, calendar.monthrange(following.year, following.month)[1]))
+            log.wait_for(lambda e: e.focused and e.name.startswith(cursor.strftime("%A, ")) and
+                         e.name.endswith(following.strftime("%B %Y")), what="the cursor's day spoken", since=since)
+            self.assertEqual(grid.name, following.strftime("%B %Y"))
+            # Page Up and Right: back to this month, then the day after today.
+            since = log.mark()
+            desktop.xdotool("key", "Prior")
+            log.wait_for(lambda e: e.announced and e.name == today.strftime("%B %Y"), what="this month again",
+                         since=since)
+            since = log.mark()
+            desktop.xdotool("key", "Right")
+            tomorrow = today + datetime.timedelta(days=1)
+            log.wait_for(lambda e: e.focused and e.name == spoken_date(tomorrow), what="tomorrow spoken", since=since)
+
+            print("\nDatelet, spoken:", log.spoken(), flush=True)
+            desktop.xdotool("key", "Escape")
+            desktop.wait_until(lambda: not self.panel_window(), what="Escape to hide the panel")
         self.assertIsNone(proc.poll())
 
 

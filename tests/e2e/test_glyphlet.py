@@ -6,6 +6,7 @@ import tempfile
 import time
 import unittest
 
+import accessibility
 import desktop
 
 GLYPHLET = os.path.join(desktop.BIN, "Glyphlet")
@@ -68,8 +69,8 @@ def shift_click(x, y):
 
 
 class GlyphletTest(desktop.DesktopTestCase):
-    def start_glyphlet(self):
-        proc = self.start(GLYPHLET)
+    def start_glyphlet(self, env=None):
+        proc = self.start(GLYPHLET, env=env)
         desktop.tray_icon("Glyphlet")
         # The splash goes after two and a half seconds; the tray host has settled by then.
         desktop.wait_until(lambda: not desktop.visible_windows("Glyphlet"), what="the splash window to go")
@@ -154,9 +155,57 @@ class GlyphletTest(desktop.DesktopTestCase):
         proc, icon = self.start_glyphlet()
         panel = self.open_panel(icon)
         desktop.move_pointer(*icon)
+        # The focus back on the font button, as the dialog left it: no cell cursor in either picture.
+        desktop.xdotool("key", "shift+Tab")
         time.sleep(0.2)
         restarted = grid_picture(panel, os.path.join(work, "restarted.png"))
         self.assertEqual(pixels_differing(chosen, restarted), 0)
+
+    def test_screen_reader_user_picks_and_copies_from_the_keyboard(self):
+        proc, icon = self.start_glyphlet(env=accessibility.ENV)
+        app = accessibility.application("Glyphlet")
+        with accessibility.EventLog("Glyphlet") as log:
+            panel = self.open_panel(icon)
+            desktop.move_pointer(*icon)  # the pointer away: from here on only keys
+            # The grid has the focus on opening: its table, then the cursor's cell, is spoken.
+            log.wait_for(lambda e: e.focused and e.role == "table cell" and e.name == "\u20ac - character 128 (80h)",
+                         what="the cursor's cell to be focused")
+
+            # The tree a screen reader walks: every control named, the grid a table of cells.
+            grid = accessibility.find(app, "table", "Characters")
+            table = grid.queryTable()
+            self.assertEqual((table.nRows, table.nColumns), (14, 16))
+            self.assertEqual(table.getAccessibleAt(12, 8).name, "\u00e8 - character 232 (E8h)")
+            self.assertEqual(accessibility.role(table.getAccessibleAt(12, 8)), "table cell")
+            self.assertIn("showing", accessibility.states(table.getAccessibleAt(12, 8)))
+            self.assertNotIn("showing", accessibility.states(table.getAccessibleAt(0, 0)))  # scrolled away
+            for role, name in (("scroll bar", "Character rows"), ("push button", "Select font"),
+                               ("text", "Selected characters")):
+                accessibility.find(app, role, name)
+
+            # Keys alone: to A, pick it, run on to E, copy.
+            keys = [("ctrl+Home", "  - character 032 (20h)"), ("Down", "0 - character 048 (30h)"),
+                    ("Down", "@ - character 064 (40h)"), ("Right", "A - character 065 (41h)")]
+            for key, spoken in keys:
+                since = log.mark()
+                desktop.xdotool("key", key)
+                log.wait_for(lambda e: e.focused and e.name == spoken, what=f"{spoken!r} after {key}", since=since)
+            desktop.xdotool("key", "space")
+            log.wait_for(lambda e: e.announced and e.name == "Selected characters: A", what="the pick announced")
+            desktop.xdotool("key", "Right", "Right", "Right", "Right", "shift+Return")
+            log.wait_for(lambda e: e.announced and e.name == "Selected characters: ABCDE", what="the run announced")
+            box = accessibility.find(app, "text", "Selected characters").queryText()
+            self.assertEqual(box.getText(0, -1), "ABCDE")
+            self.assertEqual(accessibility.focused(app).name, "E - character 069 (45h)")
+            desktop.xdotool("key", "ctrl+c")
+            desktop.wait_until(lambda: desktop.clipboard() == "ABCDE", what="ABCDE on the clipboard")
+
+            # What a screen reader said along the way.
+            print("\nGlyphlet, spoken:", log.spoken(), flush=True)
+
+            desktop.xdotool("key", "Escape")
+            desktop.wait_until(lambda: not panels(), what="Escape to hide the panel")
+        self.assertIsNone(proc.poll())
 
 
 if __name__ == "__main__":

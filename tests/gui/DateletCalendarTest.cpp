@@ -1,8 +1,13 @@
 // The calendar's panel in-process: the real tool, menu, panel and settings file, driven
 // with real mouse clicks and key presses on a virtual display.
+#include "Announcer.h"
+#include "RecordedAccess.h"
 #include "CalendarPanel.h"
 #include "Clock.h"
+#include "Contrast.h"
 #include "DateletTool.h"
+#include "DayCursor.h"
+#include "DayGrid.h"
 #include "Extras.h"
 #include "FocusRing.h"
 #include "MainMenu.h"
@@ -27,6 +32,7 @@
 
 #include <QMap>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -153,8 +159,11 @@ protected:
     Look look() const
     {
         Look seen{panel->size(), {}, panel->grab().toImage()};
-        for (const QWidget *child : panel->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-            seen.places[child->objectName()] = child->isHidden() ? QRect() : child->geometry();
+        for (const QWidget *child : panel->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            // The announcer draws nothing; it is up for a moment after each new month.
+            if (child != panel->announcer)
+                seen.places[child->objectName()] = child->isHidden() ? QRect() : child->geometry();
+        }
         return seen;
     }
 
@@ -409,7 +418,7 @@ TEST_F(DateletCalendar, WeekCellsAreNamedForScreenReadersAndTakeNoFocus)
         EXPECT_FALSE(cell->state().focusable);
         EXPECT_EQ(QAccessible::queryAccessibleInterface(panel->lblWeekHeading)->text(QAccessible::Name), week);
 
-        // Tab walks round the choosers and buttons and never stops on the column.
+        // Tab walks round the choosers, buttons and day grid and never stops on the column.
         panel->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(panel));
         panel->cmbMonth->setFocus();
@@ -418,7 +427,7 @@ TEST_F(DateletCalendar, WeekCellsAreNamedForScreenReadersAndTakeNoFocus)
             const QWidget *focused = QApplication::focusWidget();
             ASSERT_NE(focused, nullptr);
             EXPECT_TRUE(focused == panel->cmbMonth || focused == panel->cmbYear || focused == panel->cmdNext[0] ||
-                        focused == panel->cmdNext[1])
+                        focused == panel->cmdNext[1] || focused == panel->dayGrid)
                 << focused->objectName().toStdString();
         }
         delete panel;
@@ -627,6 +636,191 @@ TEST_F(DateletCalendar, YearListDropsDownADozenYearsAroundTheChosenOne)
     EXPECT_GE(chosen.top(), 3 * rowHeight);
     EXPECT_LE(chosen.bottom(), list->viewport()->height() - 3 * rowHeight);
     panel->cmbYear->hidePopup();
+}
+
+TEST_F(DateletCalendar, DayGridIsATableOfSevenColumnsNamingEachDayInFull)
+{
+    const struct {
+        const char *locale;
+        const char *month, *first, *today;
+    } table[] = {
+        {"en_GB", "March 2026", "Sunday, 1 March 2026", "Wednesday, 18 March 2026, today"},
+        {"de_DE", "M\u00e4rz 2026", "Sonntag, 1. M\u00e4rz 2026", "Mittwoch, 18. M\u00e4rz 2026, heute"},
+    };
+    for (const auto &row : table) {
+        SCOPED_TRACE(row.locale);
+        QLocale::setDefault(QLocale(QString::fromLatin1(row.locale)));
+        start();
+        open();
+        QAccessibleInterface *grid = QAccessible::queryAccessibleInterface(panel->dayGrid);
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->role(), QAccessible::Table);
+        EXPECT_EQ(grid->text(QAccessible::Name), QString::fromUtf8(row.month));
+        EXPECT_TRUE(grid->state().focusable);
+        QAccessibleTableInterface *days = grid->tableInterface();
+        ASSERT_NE(days, nullptr);
+        EXPECT_EQ(days->rowCount(), 6);
+        EXPECT_EQ(days->columnCount(), 7);
+        // Monday first: the leading gap of six empty cells tells that the 1st is a Sunday.
+        for (int k = 0; k < 42; ++k) {
+            QAccessibleInterface *cell = days->cellAt(k / 7, k % 7);
+            ASSERT_NE(cell, nullptr);
+            const bool empty = k < 6 || k > 36;
+            EXPECT_EQ(cell->text(QAccessible::Name).isEmpty(), empty) << "cell " << k;
+            EXPECT_EQ(cell->state().invisible, empty) << "cell " << k;
+            if (!empty) {
+                EXPECT_EQ(cell->rect(), QRect(panel->mapToGlobal(panel->lblDay[k]->pos()), panel->lblDay[k]->size()));
+            }
+        }
+        EXPECT_EQ(days->cellAt(0, 6)->text(QAccessible::Name), QString::fromUtf8(row.first));
+        EXPECT_EQ(days->cellAt(3, 2)->text(QAccessible::Name), QString::fromUtf8(row.today));
+        // The bare day numbers stay out of a screen reader's way.
+        EXPECT_TRUE(QAccessible::queryAccessibleInterface(panel->lblDay[23])->state().invisible);
+
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(QAccessible::queryAccessibleInterface(panel->cmdNext[i])->text(QAccessible::Name),
+                      i == 0 ? "Previous month" : "Next month");
+        // A chooser reads its entry as its name; its label comes by the labelled-by relation.
+        const struct {
+            QWidget *chooser;
+            const char *label;
+        } choosers[] = {{panel->cmbMonth, "Month"}, {panel->cmbYear, "Year"}};
+        for (const auto &c : choosers) {
+            const auto labels = QAccessible::queryAccessibleInterface(c.chooser)->relations(QAccessible::Label);
+            ASSERT_EQ(labels.size(), 1) << c.label;
+            EXPECT_EQ(labels[0].first->text(QAccessible::Name), c.label);
+        }
+        // The buttons' faces stay as they were.
+        EXPECT_EQ(panel->cmdNext[0]->text(), "<");
+        EXPECT_EQ(panel->cmdNext[1]->text(), ">");
+        delete panel;
+        panel = nullptr;
+    }
+}
+
+TEST_F(DateletCalendar, KeysMoveTheDayCursorAndChangeTheMonthAndAScreenReaderIsTold)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    RecordedAccess access;
+    ASSERT_TRUE(access.active());
+    start();
+    open();
+    panel->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(panel));
+    // The grid comes after the buttons in the Tab order.
+    panel->cmdNext[1]->setFocus();
+    QTest::keyClick(panel->cmdNext[1], Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), panel->dayGrid);
+    EXPECT_EQ(panel->cursorDay(), 18); // today
+    ASSERT_TRUE(eventuallyTrue([&] { return access.lastFocused() == "Wednesday, 18 March 2026, today"; }));
+
+    const struct {
+        const char *name;
+        Qt::Key key;
+        QDate shown, cursor;
+        const char *announced; // "" when the month stays
+    } table[] = {
+        {"right", Qt::Key_Right, QDate(2026, 3, 1), QDate(2026, 3, 19), ""},
+        {"down a week", Qt::Key_Down, QDate(2026, 3, 1), QDate(2026, 3, 26), ""},
+        {"end of the month", Qt::Key_End, QDate(2026, 3, 1), QDate(2026, 3, 31), ""},
+        {"right into April", Qt::Key_Right, QDate(2026, 4, 1), QDate(2026, 4, 1), "April 2026"},
+        {"home", Qt::Key_Home, QDate(2026, 4, 1), QDate(2026, 4, 1), ""},
+        {"left back into March", Qt::Key_Left, QDate(2026, 3, 1), QDate(2026, 3, 31), "March 2026"},
+        {"page down: April has no 31st", Qt::Key_PageDown, QDate(2026, 4, 1), QDate(2026, 4, 30), "April 2026"},
+        {"page up", Qt::Key_PageUp, QDate(2026, 3, 1), QDate(2026, 3, 30), "March 2026"},
+        {"up a week", Qt::Key_Up, QDate(2026, 3, 1), QDate(2026, 3, 23), ""},
+    };
+    for (const auto &row : table) {
+        SCOPED_TRACE(row.name);
+        const QString before = panel->announcer->lastMessage();
+        QTest::keyClick(panel->dayGrid, row.key);
+        EXPECT_EQ(shown(), row.shown);
+        EXPECT_EQ(panel->cursorDay(), row.cursor.day());
+        const QString spoken = DayCursor::dayName(QLocale(), row.cursor, row.cursor == today, "today");
+        EXPECT_EQ(access.lastFocused(), spoken);
+        EXPECT_EQ(panel->dayGrid->cursorCell(), cellOf(row.cursor.day()));
+        if (*row.announced) {
+            EXPECT_EQ(panel->announcer->lastMessage(), row.announced);
+            EXPECT_EQ(QAccessible::queryAccessibleInterface(panel->dayGrid)->text(QAccessible::Name), row.announced);
+        } else {
+            EXPECT_EQ(panel->announcer->lastMessage(), before);
+        }
+    }
+
+    // The day cursor is a square frame in the text colour, unlike today's oval ring.
+    const QRect cursorCell = panel->lblDay[cellOf(23)]->geometry();
+    const QColor text = QApplication::palette().color(QPalette::Active, QPalette::Text);
+    EXPECT_EQ(panel->grab().toImage().pixelColor(cursorCell.left() + 1, cursorCell.center().y()), text);
+
+    // The buttons and the choosers are announced too.
+    panel->cmdNext[1]->click();
+    EXPECT_EQ(panel->announcer->lastMessage(), "April 2026");
+    panel->cmbYear->setCurrentIndex(2027 - 1900);
+    EXPECT_EQ(panel->announcer->lastMessage(), "April 2027");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(panel->dayGrid)->text(QAccessible::Name), "April 2027");
+
+    // Another first day of the week moves every day to another cell: the cells say so.
+    const auto renamedCells = [&] {
+        return std::count_if(access.events.begin(), access.events.end(), [](const AccessEvent &e) {
+            return e.type == QAccessible::NameChanged && e.role == QAccessible::Cell;
+        });
+    };
+    const auto before = renamedCells();
+    tool->mnuFirstWeekday[1]->trigger();
+    EXPECT_EQ(renamedCells() - before, 42);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(panel->dayGrid)->tableInterface()->cellAt(0, 4)->text(
+                  QAccessible::Name),
+              "Thursday, 1 April 2027");
+
+    // Without the focus no cursor is drawn; Escape from the grid still hides the panel.
+    panel->cmdNext[0]->setFocus();
+    ASSERT_TRUE(eventuallyTrue([&] {
+        return panel->grab().toImage().pixelColor(cursorCell.left() + 1, cursorCell.center().y()) != text;
+    }));
+    panel->dayGrid->setFocus();
+    QTest::keyClick(panel->dayGrid, Qt::Key_Escape);
+    EXPECT_FALSE(panel->isVisible());
+}
+
+TEST_F(DateletCalendar, RingAndCursorStandOutInDarkAndHighContrastPalettes)
+{
+    const QPalette original = QApplication::palette();
+    QPalette dark = original;
+    dark.setColor(QPalette::Base, QColor(0x1E, 0x1E, 0x1E));
+    dark.setColor(QPalette::Text, QColor(0xE0, 0xE0, 0xE0));
+    dark.setColor(QPalette::WindowText, QColor(0xE0, 0xE0, 0xE0));
+    dark.setColor(QPalette::Highlight, QColor(0x30, 0x8C, 0xC6));
+    // A high-contrast palette whose highlight is nearly the fill: the ring takes the text colour.
+    QPalette highContrast = original;
+    highContrast.setColor(QPalette::Base, QColor(0xFF, 0xFF, 0xFF));
+    highContrast.setColor(QPalette::Text, QColor(0x00, 0x00, 0x00));
+    highContrast.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0x00));
+    highContrast.setColor(QPalette::Highlight, QColor(0xFF, 0xFF, 0x80));
+    const auto ratio = [](const QColor &a, const QColor &b) {
+        return Contrast::ratio(a, b);
+    };
+    for (const QPalette &palette : {original, dark, highContrast}) {
+        SCOPED_TRACE(palette.color(QPalette::Highlight).name().toStdString());
+        QApplication::setPalette(palette);
+        start();
+        open();
+        const QColor fill = palette.color(QPalette::Active, QPalette::Base);
+        EXPECT_GE(ratio(panel->shpToday->outline(), fill), 3.0);
+        if (ratio(palette.color(QPalette::Active, QPalette::Highlight), fill) >= 3.0) {
+            EXPECT_EQ(panel->shpToday->outline(), palette.color(QPalette::Active, QPalette::Highlight));
+        }
+
+        panel->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(panel));
+        panel->dayGrid->setFocus();
+        QTest::keyClick(panel->dayGrid, Qt::Key_Right);
+        const QRect cell = panel->lblDay[cellOf(19)]->geometry();
+        const QColor frame = panel->grab().toImage().pixelColor(cell.left() + 1, cell.center().y());
+        EXPECT_GE(ratio(frame, fill), 3.0);
+        delete panel;
+        panel = nullptr;
+    }
+    QApplication::setPalette(original);
 }
 
 } // namespace

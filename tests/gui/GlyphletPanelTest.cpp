@@ -1,3 +1,5 @@
+#include "Announcer.h"
+#include "RecordedAccess.h"
 #include "CharGrid.h"
 #include "CharView.h"
 #include "CharmapCore.h"
@@ -8,6 +10,7 @@
 #include "GlyphletTool.h"
 #include "MainMenu.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
@@ -26,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -107,7 +111,8 @@ protected:
     bool highlighted(int code) const
     {
         const auto cell = Charmap::cellRect(code, panel->CellSize, panel->vscMain->value(), panel->VisibleRows);
-        const QColor corner = panel->picChars->picture().toImage().pixelColor(cell->topLeft() + QPoint(1, 1));
+        // Inside the cell cursor's frame, which covers the cell's outer two pixels.
+        const QColor corner = panel->picChars->picture().toImage().pixelColor(cell->topLeft() + QPoint(3, 3));
         return corner == panel->picChars->palette().color(QPalette::Active, QPalette::Highlight);
     }
 
@@ -500,6 +505,8 @@ TEST_F(GlyphletPanelTest, FocusedControlIsRingedAndRightPressesStayWithControls)
     QTest::mousePress(panel->lblSel, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
     EXPECT_TRUE(extras->menu().isVisible());
     extras->menu().hide();
+    // QTest keeps the button held for the tests after this one until it comes up.
+    QTest::mouseRelease(panel->lblSel, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
 }
 
 TEST_F(GlyphletPanelTest, EmptyFontListIsAnError)
@@ -513,6 +520,220 @@ TEST_F(GlyphletPanelTest, EmptyFontListIsAnError)
     EXPECT_EQ(messages[0].icon, MessageIcon::Error);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_FALSE(extras->settings().readRaw("General", "Font"));
+}
+
+TEST_F(GlyphletPanelTest, KeysMoveTheCellCursorKeepingItOnShowAndTheInfoFollows)
+{
+    startShown();
+    ASSERT_TRUE(eventually([&] { return panel->picChars->hasFocus(); }));
+    RecordedAccess access;
+    ASSERT_TRUE(access.active());
+    // It starts on the first code on show.
+    EXPECT_EQ(panel->picChars->cursorCode(), 128);
+    const struct {
+        const char *name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int code, scroll;
+    } table[] = {
+        {"right", Qt::Key_Right, Qt::NoModifier, 129, 6},
+        {"up scrolls one row", Qt::Key_Up, Qt::NoModifier, 113, 5},
+        {"ctrl+home", Qt::Key_Home, Qt::ControlModifier, 32, 0},
+        {"end of the row", Qt::Key_End, Qt::NoModifier, 47, 0},
+        {"left", Qt::Key_Left, Qt::NoModifier, 46, 0},
+        {"home of the row", Qt::Key_Home, Qt::NoModifier, 32, 0},
+        {"page down by eight rows", Qt::Key_PageDown, Qt::NoModifier, 160, 1},
+        {"down", Qt::Key_Down, Qt::NoModifier, 176, 2},
+        {"page up", Qt::Key_PageUp, Qt::NoModifier, 48, 1},
+        {"ctrl+end", Qt::Key_End, Qt::ControlModifier, 255, 6},
+        {"down stops in the last row", Qt::Key_Down, Qt::NoModifier, 255, 6},
+    };
+    for (const auto &row : table) {
+        SCOPED_TRACE(row.name);
+        QTest::keyClick(panel->picChars, row.key, row.modifiers);
+        EXPECT_EQ(panel->picChars->cursorCode(), row.code);
+        EXPECT_EQ(panel->vscMain->value(), row.scroll);
+        // The info label and the enlarged view follow the cursor as they follow the pointer.
+        EXPECT_EQ(panel->lblInfo->text(), Charmap::infoText(row.code));
+        EXPECT_TRUE(panel->charView->isVisible());
+        EXPECT_EQ(panel->charView->shownCharacter(), Charmap::charForCode(row.code));
+        // A screen reader is told of the cursor's cell.
+        ASSERT_FALSE(access.focused().isEmpty());
+        EXPECT_EQ(access.focused().last(), Charmap::infoText(row.code));
+    }
+    // Scrolling the bar away takes the cursor along in its column.
+    panel->vscMain->setValue(0);
+    EXPECT_EQ(panel->picChars->cursorCode(), 159);
+
+    // Escape still hides the panel.
+    QTest::keyClick(panel->picChars, Qt::Key_Escape);
+    EXPECT_FALSE(panel->isVisible());
+}
+
+TEST_F(GlyphletPanelTest, CursorIsDrawnWhileTheGridHasTheFocusAndStandsOutInADarkPalette)
+{
+    const QPalette original = QApplication::palette();
+    QPalette dark = original;
+    dark.setColor(QPalette::Base, QColor(0x1E, 0x1E, 0x1E));
+    dark.setColor(QPalette::Text, QColor(0xE0, 0xE0, 0xE0));
+    dark.setColor(QPalette::Highlight, QColor(0x30, 0x8C, 0xC6));
+    dark.setColor(QPalette::HighlightedText, QColor(0xFF, 0xFF, 0xFF));
+    for (const QPalette &palette : {original, dark}) {
+        SCOPED_TRACE(palette.color(QPalette::Base).name().toStdString());
+        QApplication::setPalette(palette);
+        startShown();
+        ASSERT_TRUE(eventually([&] { return panel->picChars->hasFocus(); }));
+        click(130); // picked, and the cursor goes there
+        QTest::keyClick(panel->picChars, Qt::Key_Right);
+        const auto framePixel = [&](int code) {
+            const auto cell = Charmap::cellRect(code, panel->CellSize, panel->vscMain->value(), panel->VisibleRows);
+            return panel->picChars->picture().toImage().pixelColor(cell->topLeft() + QPoint(1, cell->height() / 2));
+        };
+        const auto contrast = [](const QColor &a, const QColor &b) {
+            const auto lum = [](const QColor &c) {
+                const auto ch = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+                return 0.2126 * ch(c.redF()) + 0.7152 * ch(c.greenF()) + 0.0722 * ch(c.blueF());
+            };
+            const double x = lum(a), y = lum(b);
+            return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+        };
+        const QColor base = palette.color(QPalette::Active, QPalette::Base);
+        const QColor highlight = palette.color(QPalette::Active, QPalette::Highlight);
+        // On a plain cell and on a picked one, the frame stands out at 3:1 or more.
+        EXPECT_GE(contrast(framePixel(131), base), 3.0);
+        EXPECT_EQ(framePixel(132), base);
+        QTest::keyClick(panel->picChars, Qt::Key_Left);
+        EXPECT_GE(contrast(framePixel(130), highlight), 3.0);
+        EXPECT_EQ(framePixel(131), base);
+        // A click on a cell brings the cursor there, even when the selection stays as it was.
+        click(131);
+        QTest::keyClick(panel->picChars, Qt::Key_Left);
+        click(131);
+        EXPECT_GE(contrast(framePixel(131), highlight), 3.0);
+        EXPECT_EQ(framePixel(130), base);
+        click(130);
+        // Without the focus there is no cursor.
+        panel->cmdFont->setFocus();
+        ASSERT_TRUE(eventually([&] { return framePixel(130) == highlight; }));
+        panel->hide();
+        delete panel;
+        panel = nullptr;
+    }
+    QApplication::setPalette(original);
+}
+
+TEST_F(GlyphletPanelTest, SpaceAndEnterPickAsClicksDoAndCtrlCCopies)
+{
+    startShown();
+    QTest::keyClick(panel->picChars, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(panel->picChars, Qt::Key_Down);
+    QTest::keyClick(panel->picChars, Qt::Key_Down);
+    QTest::keyClick(panel->picChars, Qt::Key_Right); // A
+    const struct {
+        const char *name;
+        Qt::Key move;
+        int times;
+        Qt::Key pick;
+        Qt::KeyboardModifiers modifiers;
+        const char *selection;
+    } table[] = {
+        {"space picks", Qt::Key_Right, 0, Qt::Key_Space, Qt::NoModifier, "A"},
+        {"shift+enter runs from the anchor", Qt::Key_Right, 4, Qt::Key_Return, Qt::ShiftModifier, "ABCDE"},
+        {"ctrl+space takes one out", Qt::Key_Left, 2, Qt::Key_Space, Qt::ControlModifier, "ABDE"},
+        {"ctrl+enter on the keypad puts it back", Qt::Key_Left, 0, Qt::Key_Enter, Qt::ControlModifier, "ABDEC"},
+        {"a plain enter starts afresh", Qt::Key_Right, 1, Qt::Key_Enter, Qt::NoModifier, "D"},
+    };
+    for (const auto &row : table) {
+        SCOPED_TRACE(row.name);
+        for (int i = 0; i < row.times; ++i)
+            QTest::keyClick(panel->picChars, row.move);
+        QTest::keyClick(panel->picChars, row.pick, row.modifiers);
+        EXPECT_EQ(panel->selection(), row.selection);
+        EXPECT_EQ(panel->txtSel->text(), row.selection);
+        // The pick is announced with what the box now holds.
+        EXPECT_EQ(panel->announcer->lastMessage(), QString("Selected characters: ") + row.selection);
+    }
+    EXPECT_TRUE(highlighted('D'));
+    EXPECT_FALSE(highlighted('A'));
+    EXPECT_TRUE(panel->isVisible());
+
+    QGuiApplication::clipboard()->setText("before");
+    QTest::keyClick(panel->picChars, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "D");
+    EXPECT_EQ(panel->selection(), "D");
+}
+
+TEST_F(GlyphletPanelTest, GridIsATableOfNamedCellsForScreenReaders)
+{
+    startShown();
+    click(232);
+    QTest::mouseMove(panel->picChars, cellCentre(232));
+    ASSERT_TRUE(eventually([&] { return panel->charView->isVisible(); }));
+    QAccessibleInterface *grid = QAccessible::queryAccessibleInterface(panel->picChars);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->role(), QAccessible::Table);
+    EXPECT_EQ(grid->text(QAccessible::Name), "Characters");
+    QAccessibleTableInterface *table = grid->tableInterface();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->rowCount(), 14);
+    EXPECT_EQ(table->columnCount(), 16);
+
+    const struct {
+        int row, column;
+        const char *name;
+        bool onShow;
+    } cells[] = {
+        {0, 0, "  - character 032 (20h)", false},
+        {0, 6, "& - character 038 (26h)", false},
+        {12, 8, "\u00e8 - character 232 (E8h)", true},
+        {13, 15, "\u00ff - character 255 (FFh)", true},
+    };
+    for (const auto &c : cells) {
+        SCOPED_TRACE(c.name);
+        QAccessibleInterface *cell = table->cellAt(c.row, c.column);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->role(), QAccessible::Cell);
+        EXPECT_EQ(cell->text(QAccessible::Name), QString::fromUtf8(c.name));
+        EXPECT_EQ(cell->parent(), grid);
+        EXPECT_EQ(grid->indexOfChild(cell), c.row * 16 + c.column);
+        EXPECT_EQ(cell->state().invisible, !c.onShow);
+        const int code = (c.row + 2) * 16 + c.column;
+        if (c.onShow) {
+            // Where the screen shows it, so a screen reader's pointer review finds it.
+            const QRect local = *Charmap::cellRect(code, panel->CellSize, panel->vscMain->value(), panel->VisibleRows);
+            const int frame = panel->picChars->frameWidth();
+            EXPECT_EQ(cell->rect(),
+                      QRect(panel->picChars->mapToGlobal(local.topLeft() + QPoint(frame, frame)), local.size()));
+            EXPECT_EQ(grid->childAt(cell->rect().center().x(), cell->rect().center().y()), cell);
+        }
+    }
+    // The clicked cell is picked and has the cursor, and with it the accessible focus.
+    QAccessibleInterface *picked = table->cellAt(12, 8);
+    EXPECT_TRUE(picked->state().selected);
+    EXPECT_TRUE(picked->state().focused);
+    EXPECT_EQ(grid->focusChild(), picked);
+    EXPECT_EQ(table->selectedCells(), QList<QAccessibleInterface *>{picked});
+    EXPECT_FALSE(table->cellAt(12, 9)->state().focused);
+    // The scroll bar is there after the cells.
+    QAccessibleInterface *bar = grid->child(14 * 16);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->role(), QAccessible::ScrollBar);
+    EXPECT_EQ(grid->indexOfChild(bar), 14 * 16);
+
+    // Every other control says what it is; the enlarged view names its character.
+    const struct {
+        QWidget *widget;
+        const char *name;
+    } controls[] = {
+        {panel->vscMain, "Character rows"},
+        {panel->cmdFont, "Select font"},
+        {panel->txtSel, "Selected characters"},
+        {panel->charView, "\u00e8 - character 232 (E8h)"},
+    };
+    for (const auto &c : controls) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(c.widget)->text(QAccessible::Name), QString::fromUtf8(c.name));
+    }
 }
 
 } // namespace

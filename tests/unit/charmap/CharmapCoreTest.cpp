@@ -100,6 +100,57 @@ TEST(Grid, CellRectsOnlyForRowsOnShow)
     EXPECT_FALSE(cellRect(48, 18, 0, 1));
 }
 
+TEST(Cursor, KeysMoveItInsideTheCodesOnShowOrNot)
+{
+    const struct {
+        const char *name;
+        int from;
+        CursorKey key;
+        int rows;
+        int to;
+    } table[] = {
+        {"left", 100, CursorKey::Left, 8, 99},
+        {"left runs on to the row above", 112, CursorKey::Left, 8, 111},
+        {"left stops at 32", 32, CursorKey::Left, 8, 32},
+        {"right runs on to the row below", 111, CursorKey::Right, 8, 112},
+        {"right stops at 255", 255, CursorKey::Right, 8, 255},
+        {"up one row", 100, CursorKey::Up, 8, 84},
+        {"up stops in the first row", 40, CursorKey::Up, 8, 40},
+        {"down one row", 100, CursorKey::Down, 8, 116},
+        {"down stops in the last row", 250, CursorKey::Down, 8, 250},
+        {"home: the row's first code", 100, CursorKey::RowStart, 8, 96},
+        {"end: the row's last code", 100, CursorKey::RowEnd, 8, 111},
+        {"home in the first row", 40, CursorKey::RowStart, 8, 32},
+        {"ctrl+home", 200, CursorKey::First, 8, 32},
+        {"ctrl+end", 40, CursorKey::Last, 8, 255},
+        {"page up by the visible rows", 200, CursorKey::PageUp, 8, 72},
+        {"page up stops in the first row, same column", 100, CursorKey::PageUp, 8, 36},
+        {"page down by the visible rows", 40, CursorKey::PageDown, 3, 88},
+        {"page down stops in the last row, same column", 200, CursorKey::PageDown, 8, 248},
+        {"page of one row", 100, CursorKey::PageDown, 1, 116},
+    };
+    for (const auto &row : table) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(cursorAfterKey(row.from, row.key, row.rows), row.to);
+    }
+}
+
+TEST(Cursor, ScrollingKeepsItOnShow)
+{
+    // scrollToShow: the least scroll that shows the code's row.
+    EXPECT_EQ(scrollToShow(200, 6, 8), 6);  // row 10 of 6..13: on show
+    EXPECT_EQ(scrollToShow(100, 6, 8), 4);  // row 4 comes in at the top
+    EXPECT_EQ(scrollToShow(32, 6, 8), 0);
+    EXPECT_EQ(scrollToShow(255, 0, 8), 6);  // row 13 comes in at the bottom
+    EXPECT_EQ(scrollToShow(176, 0, 8), 2);  // row 9 at the bottom of 2..9
+    EXPECT_EQ(scrollToShow(255, 0, 14), 0); // everything on show
+    EXPECT_EQ(scrollToShow(130, 3, 1), 6);
+    // codeOnShow: the same column, the nearest row on show.
+    EXPECT_EQ(codeOnShow(40, 6, 8), 136);
+    EXPECT_EQ(codeOnShow(250, 0, 8), 154);
+    EXPECT_EQ(codeOnShow(200, 6, 8), 200);
+}
+
 TEST(Info, TextNamesTheCharacterInDecimalAndHex)
 {
     const struct {

@@ -11,6 +11,7 @@ TEST(Contrast, RatioOfLuminances)
     EXPECT_NEAR(Contrast::ratio(QColor("#3d3d3d"), QColor("#3d3d3d")), 1.0, 1e-9);
     // A known pair: mid grey #777777 on white is just under 4.5 to 1.
     EXPECT_NEAR(Contrast::ratio(QColor("#777777"), Qt::white), 4.48, 0.01);
+    EXPECT_NEAR(Contrast::ratio(QColor("#767676"), Qt::white), 4.54, 0.01);
 }
 
 TEST(Contrast, MarkTakesTheFirstColourThatStandsOutByThreeToOne)
