@@ -70,9 +70,13 @@ class SumletWaylandTest(wd.DesktopTestCase):
         wd.key("Escape")
         wd.wait_until(lambda: not panels(), what="Escape to hide the panel")
 
-        # Activate from the host opens it too.
+        # Activate from the host opens it too. A host that first hands over an activation
+        # token (GNOME's does) has it used for the panel, here through XWayland.
+        wd.dbus(wd.item_service(item), "/StatusNotifierItem",
+                "org.kde.StatusNotifierItem.ProvideXdgActivationToken", "string:traylets-test-token")
         wd.activate(item)
-        wait_for_panel()
+        panel = wait_for_panel()
+        self.assertIn('"traylets-test-token"', wd.run("xprop", "-id", str(panel["x11_window"]), "_NET_STARTUP_ID"))
         wd.key("Escape")
         wd.wait_until(lambda: not panels(), what="Escape to hide the panel")
 

@@ -43,6 +43,7 @@ def windows():
         if node.get("type") in ("con", "floating_con") and node.get("pid"):
             props = node.get("window_properties") or {}
             found.append({"name": node.get("name"), "rect": node["rect"], "floating": floating,
+                          "x11_window": node.get("window"),
                           "app": node.get("app_id") or props.get("class"), "shell": node.get("shell"),
                           "inside": (node["rect"]["x"] + node["window_rect"]["x"],
                                      node["rect"]["y"] + node["window_rect"]["y"])})

@@ -109,3 +109,25 @@ void keepToolWindowsOutOfTaskbars(QObject *application)
         return;
     application->installEventFilter(new TaskbarSkipper(connection, application));
 }
+
+void useActivationToken(QWidget *window, const QString &token)
+{
+    if (!window || token.isEmpty())
+        return;
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        qputenv("XDG_ACTIVATION_TOKEN", token.toUtf8());
+        return;
+    }
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return;
+    const xcb_atom_t startupId = internAtom(connection, "_NET_STARTUP_ID");
+    const xcb_atom_t utf8 = internAtom(connection, "UTF8_STRING");
+    if (startupId == XCB_ATOM_NONE || utf8 == XCB_ATOM_NONE)
+        return;
+    const QByteArray id = token.toUtf8();
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()), startupId, utf8, 8,
+                        static_cast<uint32_t>(id.size()), id.constData());
+    xcb_flush(connection);
+}

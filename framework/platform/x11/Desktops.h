@@ -1,6 +1,7 @@
 #pragma once
 
 class QObject;
+class QString;
 class QWidget;
 
 // Puts a top-level window on every virtual desktop of the window manager, so a panel the
@@ -16,3 +17,10 @@ void showOnAllDesktops(QWidget *window);
 // Qt keeps states it finds on the window when it maps it). Does nothing outside X11: a
 // native Wayland session offers ordinary programs no such request.
 void keepToolWindowsOutOfTaskbars(QObject *application);
+
+// Hands the window about to be shown the activation token a host gave for it (GNOME's
+// tray host sends one before its Activate), so that the desktop lets the window take the
+// focus: on X11 and XWayland as the window's _NET_STARTUP_ID, read when it is mapped; on
+// Qt's native Wayland platform through XDG_ACTIVATION_TOKEN, which Qt uses (and clears)
+// at the window's next activation. Does nothing for an empty token.
+void useActivationToken(QWidget *window, const QString &token);
