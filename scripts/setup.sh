@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages needed to build, run and test the tools.
 # Skips what is already installed; works as root or through sudo.
+#
+#   setup.sh              what the README's two commands need
+#   setup.sh --desktops   also the other real desktops scripts/test-desktops.sh runs
+#                         (Plasma's panel, LXQt's panel, GNOME's shell)
 set -euo pipefail
 
 packages=(
@@ -22,11 +26,22 @@ packages=(
   # keyboard, screenshots, the portal stand-in's D-Bus library, the virtual pointer's
   # build, Qt's native Wayland platform
   sway xwayland waybar wtype grim python3-dbus-next libwayland-dev qt6-wayland
+  # a real desktop for the tests: Plasma 5.27's compositor (kglobalaccel inside it) with
+  # the desktop portal and its KDE backend, KWin's fake-input protocol for key presses;
+  # Xfce's panel with a notification area
+  kwin-wayland xdg-desktop-portal xdg-desktop-portal-kde plasma-wayland-protocols
+  xfce4-panel xfconf
   # fonts the layouts name
   fonts-liberation fonts-dejavu-core
   # the data of other languages, for running the tools in other locales
   locales-all fonts-lohit-deva
 )
+if [ "${1:-}" = --desktops ]; then
+  # Plasma's panel and tray (on X11 and on KWin), LXQt's panel, GNOME's shell with the
+  # AppIndicator extension, and gsettings to turn the extension on
+  packages+=(plasma-desktop plasma-workspace qtwayland5 lxqt-panel gnome-shell gnome-shell-extension-appindicator
+    libglib2.0-bin)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
