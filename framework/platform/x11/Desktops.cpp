@@ -2,8 +2,11 @@
 
 #include "X11Atoms.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -84,19 +87,43 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        // A widget's Show event comes after its native window is made and before it is
-        // mapped: the window manager reads the state as it maps the window.
-        if (event->type() != QEvent::Show)
-            return false;
         auto *widget = qobject_cast<QWidget *>(watched);
-        if (widget && widget->isWindow() && widget->windowType() == Qt::Tool && widget->internalWinId())
-            addWindowStates(m_connection, static_cast<xcb_window_t>(widget->internalWinId()), m_states);
+        if (!widget || !widget->isWindow())
+            return false;
+        const bool tool = widget->windowType() == Qt::Tool;
+        switch (event->type()) {
+        case QEvent::Show:
+            // A widget's Show event comes after its native window is made and before it
+            // is mapped: the window manager reads the state as it maps the window.
+            if (tool && widget->internalWinId())
+                addWindowStates(m_connection, static_cast<xcb_window_t>(widget->internalWinId()), m_states);
+            break;
+        case QEvent::WindowActivate:
+            if (tool)
+                m_lastActiveTool = widget;
+            break;
+        case QEvent::Hide:
+            // Window managers need not give the focus back to a window kept out of task
+            // bars when a dialog or message over it closes (openbox does not): the panel
+            // would count as having lost the focus and hide. It takes the focus back
+            // itself when nothing else of the program has it.
+            if (!tool && widget->windowType() != Qt::Popup && widget->windowType() != Qt::ToolTip && m_lastActiveTool) {
+                QTimer::singleShot(0, this, [this] {
+                    if (m_lastActiveTool && m_lastActiveTool->isVisible() && !QApplication::activeWindow())
+                        m_lastActiveTool->activateWindow();
+                });
+            }
+            break;
+        default:
+            break;
+        }
         return false;
     }
 
 private:
     xcb_connection_t *m_connection;
     std::vector<xcb_atom_t> m_states;
+    QPointer<QWidget> m_lastActiveTool;
 };
 
 } // namespace
