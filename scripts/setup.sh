@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages needed to build, run and test the tools.
 # Skips what is already installed; works as root or through sudo.
+#
+#   setup.sh              what the README's two commands need
+#   setup.sh --desktops   also the other real desktops scripts/test-desktops.sh runs
+#                         (Plasma's panel, LXQt's panel, GNOME's shell)
 set -euo pipefail
 
 packages=(
@@ -24,6 +28,11 @@ packages=(
   sway xwayland waybar wtype grim python3-dbus-next libwayland-dev qt6-wayland
   # the accessibility bus and its Python client: the tests read what a screen reader is told
   at-spi2-core python3-pyatspi
+  # a real desktop for the tests: Plasma 5.27's compositor (kglobalaccel inside it) with
+  # the desktop portal and its KDE backend, KWin's fake-input protocol for key presses;
+  # Xfce's panel with a notification area
+  kwin-wayland xdg-desktop-portal xdg-desktop-portal-kde plasma-wayland-protocols
+  xfce4-panel xfconf
   # fonts the layouts name
   fonts-liberation fonts-dejavu-core
   # a desktop's font size and palette for the tools, as the qt6ct theme gives them
@@ -31,6 +40,12 @@ packages=(
   # the data of other languages, for running the tools in other locales
   locales-all fonts-lohit-deva
 )
+if [ "${1:-}" = --desktops ]; then
+  # Plasma's panel and tray (on X11 and on KWin), LXQt's panel, GNOME's shell with the
+  # AppIndicator extension, and gsettings to turn the extension on
+  packages+=(plasma-desktop plasma-workspace qtwayland5 lxqt-panel gnome-shell gnome-shell-extension-appindicator
+    libglib2.0-bin)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -115,6 +115,8 @@ void Extras::ShowQueryForm()
     // view, and the icon and the hot key, which leave an open panel alone, have no panel
     // hidden on another desktop to miss.
     showOnAllDesktops(m_panel);
+    // A host that gave a token for this activation (GNOME's) lets the panel take the focus.
+    useActivationToken(m_panel, m_trayIcon.takeActivationToken());
     m_panel->show();
     m_panel->raise();
     m_panel->activateWindow();

@@ -79,7 +79,10 @@ void HotKeyModule::SetUpHotKey()
 void HotKeyModule::InstallHotKey()
 {
     RemoveHotKey();
-    if (m_platform->registerHotKey(HotKeyCode, HotKeyModifiers)) {
+    // A key chosen in the dialog may be put to the user by a desktop that asks; one read
+    // at start-up is claimed without asking, so no window of the desktop opens then.
+    const auto claim = m_claimedFromDialog ? GlobalHotKey::Claim::ChosenNow : GlobalHotKey::Claim::Stored;
+    if (m_platform->registerHotKey(HotKeyCode, HotKeyModifiers, claim)) {
         PreviousWindowProc = picSubclass.setWindowProc(
             [this](MessageTarget &target, std::uint32_t message, std::uint32_t wParam, std::int32_t lParam) {
                 return HotKeyWindowProc(target, message, wParam, lParam);

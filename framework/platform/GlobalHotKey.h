@@ -23,12 +23,16 @@ public:
     using QObject::QObject;
     ~GlobalHotKey() override;
 
+    // Where a key to claim comes from: the settings at start-up, or the user's choice just
+    // made. A desktop that asks the user about keys is asked only about the latter.
+    enum class Claim { Stored, ChosenNow };
+
     // Claims the key (a virtual-key code, see keysymForKeyCode) with the modifier flags.
     // Releases whatever was held before. Returns false when the combination cannot be
     // had, and then holds nothing. A backend whose desktop answers later (it may ask the
     // user first) returns true at once, as asked for, and emits failed() if the answer
     // turns out to be no.
-    virtual bool registerHotKey(int code, int modifiers) = 0;
+    virtual bool registerHotKey(int code, int modifiers, Claim claim) = 0;
     // Releases the combination; harmless when nothing is held. An answer still to come
     // for it is dropped: no failed() follows for a key no longer wanted.
     virtual void unregisterHotKey() = 0;
@@ -58,7 +62,7 @@ class NoGlobalHotKey : public GlobalHotKey {
     Q_OBJECT
 public:
     using GlobalHotKey::GlobalHotKey;
-    bool registerHotKey(int, int) override { return false; }
+    bool registerHotKey(int, int, Claim) override { return false; }
     void unregisterHotKey() override {}
     bool available() const override { return false; }
 };

@@ -67,6 +67,8 @@ void TrayIcon::createStatusNotifierItem()
             [this](QPoint at) { notify(TrayMessage::RightDown, at); });
     connect(m_item, &StatusNotifierItem::secondaryActivated, this,
             [this](QPoint at) { notify(TrayMessage::MiddleDown, at); });
+    connect(m_item, &StatusNotifierItem::activationTokenProvided, this,
+            [this](const QString &token) { m_activationToken = token; });
 }
 
 void TrayIcon::createXEmbedIcon()

@@ -4,11 +4,13 @@
 #include <QObject>
 
 #include <QPoint>
+#include <QString>
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QMenu;
 class QSystemTrayIcon;
@@ -60,6 +62,9 @@ public:
 
     // The position the host passed with the notification being handled, if it passed one.
     std::optional<QPoint> notificationPosition() const { return m_position; }
+    // The activation token the host gave for the window the icon brings up next, once:
+    // empty when it gave none since the last call.
+    QString takeActivationToken() { return std::exchange(m_activationToken, QString()); }
 
 signals:
     // Every notification of the icon, as the mouse message that happened over it.
@@ -76,4 +81,5 @@ private:
     QMenu *m_menu = nullptr;
     std::function<void()> m_prepareMenu;
     std::optional<QPoint> m_position;
+    QString m_activationToken;
 };

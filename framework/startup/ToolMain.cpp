@@ -5,6 +5,7 @@
 #include "OpenRequests.h"
 #include "StartTool.h"
 #include "Tool.h"
+#include "platform/x11/Desktops.h"
 #include "platform/x11/DisplayReach.h"
 #include "platform/wayland/FloatingWindows.h"
 
@@ -65,6 +66,7 @@ int runTool(int argc, char **argv, const char *title, const std::function<std::u
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     keepWindowsFloatingOnWayland(&app);
+    keepToolWindowsOutOfTaskbars(&app);
     const std::unique_ptr<Tool> tool = makeTool();
     return StartTool(*tool, openPanel ? StartMode::OpenPanel : StartMode::Plain, userTime);
 }

@@ -118,6 +118,14 @@ def window_types(window):
     return re.findall(r"_NET_WM_WINDOW_TYPE_[A-Z_]+", out)
 
 
+def left_out_of_taskbars(window):
+    """Whether the window asks to be left out of task bars and pagers (its _NET_WM_STATE
+    as the window manager keeps it)."""
+    out = run("xprop", "-id", str(window), "_NET_WM_STATE", check=False)
+    states = set(re.findall(r"_NET_WM_STATE_[A-Z_]+", out))
+    return {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"} <= states
+
+
 MWM_MINIMIZE_MAXIMIZE = (0x08 | 0x10, 0x20 | 0x40)  # in the functions, in the decorations
 
 

@@ -98,6 +98,7 @@ class GlyphletTest(desktop.DesktopTestCase):
         # Hovering leaves the panel active while the enlarged view is up.
         desktop.move_pointer(*cell_point(panel, 200, scroll=6))
         view = desktop.wait_until(lambda: desktop.visible_windows("Character"), what="the enlarged view")[0]
+        self.assertTrue(desktop.left_out_of_taskbars(view))
         time.sleep(0.3)
         self.assertEqual(desktop.active_window(), panel)
         px, py, _, _ = desktop.geometry(panel)

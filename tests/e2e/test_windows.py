@@ -26,12 +26,25 @@ class WindowsTest(desktop.DesktopTestCase):
         splash = desktop.wait_until(lambda: splashes(title), timeout=3, what=f"the {title} splash")[0]
         seen = time.monotonic()
         self.assertIn("_NET_WM_WINDOW_TYPE_UTILITY", desktop.window_types(splash))
+        self.assertTrue(desktop.left_out_of_taskbars(splash))
         desktop.wait_until(lambda: not splashes(title), timeout=3.5, what=f"the {title} splash to go")
         gone = time.monotonic()
         self.assertLess(gone - started, 3.5)
         # Up for its two and a half seconds; seen late, it can only seem shorter.
         self.assertGreater(gone - seen, 1.5)
         icon = desktop.tray_icon(title)
+
+        # The panel, each time it opens, stays out of task bars and pagers too (window
+        # managers drop a hidden window's state). Clicks far enough apart not to be one
+        # double click.
+        for _ in range(2):
+            time.sleep(0.6)
+            desktop.click(*icon)
+            panel = desktop.wait_until(lambda: desktop.visible_windows(title), what=f"the {title} panel")
+            self.assertTrue(desktop.left_out_of_taskbars(panel[0]))
+            desktop.xdotool("windowactivate", "--sync", panel[0])
+            desktop.xdotool("key", "Escape")
+            desktop.wait_until(lambda: not desktop.visible_windows(title), what="Escape to hide the panel")
 
         # Help: Open, Help, ... in the tray menu.
         choose_from_tray_menu(icon, 2)

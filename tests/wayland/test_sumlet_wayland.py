@@ -9,6 +9,7 @@ import wayland_desktop as wd
 
 SUMLET = os.path.join(wd.BIN, "Sumlet")
 PANEL_SIZE = (202, 75)
+SPLASH_SIZE = (306, 194)
 
 
 def panels():
@@ -20,8 +21,9 @@ def wait_for_panel():
 
 
 def message_boxes():
-    """Sumlet's windows other than the panel, once the splash has gone."""
-    return [w for w in wd.windows_named("Sumlet") if w not in panels()]
+    """Sumlet's windows other than the panel and the splash."""
+    return [w for w in wd.windows_named("Sumlet")
+            if (w["rect"]["width"], w["rect"]["height"]) not in (PANEL_SIZE, SPLASH_SIZE)]
 
 
 def sumlet_item():
@@ -68,9 +70,13 @@ class SumletWaylandTest(wd.DesktopTestCase):
         wd.key("Escape")
         wd.wait_until(lambda: not panels(), what="Escape to hide the panel")
 
-        # Activate from the host opens it too.
+        # Activate from the host opens it too. A host that first hands over an activation
+        # token (GNOME's does) has it used for the panel, here through XWayland.
+        wd.dbus(wd.item_service(item), "/StatusNotifierItem",
+                "org.kde.StatusNotifierItem.ProvideXdgActivationToken", "string:traylets-test-token")
         wd.activate(item)
-        wait_for_panel()
+        panel = wait_for_panel()
+        self.assertIn('"traylets-test-token"', wd.run("xprop", "-id", str(panel["x11_window"]), "_NET_STARTUP_ID"))
         wd.key("Escape")
         wd.wait_until(lambda: not panels(), what="Escape to hide the panel")
 
@@ -93,7 +99,15 @@ class SumletWaylandTest(wd.DesktopTestCase):
         self.assertEqual((x + w, y + h), (1280 - 16, 1024 - 32))
         wd.shot("context-menu")
 
+    def exit_through_menu(self, item, proc):
+        wd.menu_event(item, "Exit")
+        wd.wait_until(lambda: [w for w in wd.windows_named("Sumlet") if w not in panels()], what="the exit question")
+        wd.key("Return")
+        proc.wait(10)
+
     def test_hot_key_through_the_portal(self):
+        # Answered as Plasma 5.27 answers: the shortcut passed with the session is bound
+        # by it, and the desktop's shortcut settings do not open at start-up.
         wd.write_settings("Sumlet", {"Hot Key": {"Used": "True", "Code": "123", "Shift": "3"}})
         proc = self.start(SUMLET)
         item = sumlet_item()
@@ -102,13 +116,59 @@ class SumletWaylandTest(wd.DesktopTestCase):
         wd.wait_until(lambda: not wd.windows_named("Sumlet"), timeout=5, what="the splash to go")
         self.assertEqual(wd.press_shortcut("CTRL+ALT+F12"), 1)
         wait_for_panel()
+        wd.key("Escape")
+        wd.wait_until(lambda: not panels(), what="Escape to hide the panel")
+        self.assertEqual(wd.settings_opened(), 0)
+
+        # A key confirmed in the dialog is put to the desktop, which may ask the user
+        # then; the key still opens the panel.
+        self.confirm_dialog(item)
+        wd.wait_until(lambda: wd.settings_opened() == 1, what="the desktop to be asked")
+        self.assertEqual(message_boxes(), [])
+        wd.wait_until(lambda: wd.press_shortcut("CTRL+ALT+F12") == 1, what="the key to be bound again")
+        wait_for_panel()
 
         # Exit releases the key.
-        wd.menu_event(item, "Exit")
-        wd.wait_until(lambda: [w for w in wd.windows_named("Sumlet") if w not in panels()], what="the exit question")
-        wd.key("Return")
-        proc.wait(10)
+        self.exit_through_menu(item, proc)
         self.assertEqual([s for s in wd.bound_shortcuts().values() if s], [])
+
+    def test_desktop_keeps_the_users_key(self):
+        # The user gives the tool another key in the desktop's settings: the desktop
+        # keeps it under the session's handle token, which must be the same at the next
+        # start for the key to follow.
+        wd.write_settings("Sumlet", {"Hot Key": {"Used": "True", "Code": "123", "Shift": "3"}})
+        proc = self.start(SUMLET)
+        item = sumlet_item()
+        session = wd.wait_until(lambda: [p for p, s in wd.bound_shortcuts().items() if s], what="a bound shortcut")[0]
+        wd.set_user_key(session.rsplit("/", 1)[1], "CTRL+ALT+F11")
+        self.exit_through_menu(item, proc)
+
+        self.start(SUMLET)
+        sumlet_item()
+        wd.wait_until(lambda: [s for s in wd.bound_shortcuts().values() if s], what="a bound shortcut")
+        wd.wait_until(lambda: not wd.windows_named("Sumlet"), timeout=5, what="the splash to go")
+        self.assertEqual(wd.press_shortcut("CTRL+ALT+F11"), 1)
+        wait_for_panel()
+        self.assertEqual(message_boxes(), [])
+
+    def test_hot_key_not_listed_in_the_answer(self):
+        # Plasma lists a key another program holds without a trigger: nothing would fire.
+        wd.take_key("CTRL+ALT+F12")
+        wd.write_settings("Sumlet", {"Hot Key": {"Used": "True", "Code": "123", "Shift": "3"}})
+        before = wd.settings("Sumlet")
+        self.start(SUMLET)
+        item = sumlet_item()
+        self.answer_message_box()
+        self.assertEqual(wd.settings("Sumlet"), before)
+        self.assertEqual(wd.settings_opened(), 0)
+
+        # A yes that lists no shortcut, to a key chosen in the dialog: the message, and
+        # the key is stored as unused.
+        wd.set_flavour("documented")
+        wd.set_bind_answer("empty")
+        self.confirm_dialog(item, tick=True)
+        self.answer_message_box()
+        self.assertEqual(wd.settings("Sumlet")["Hot Key"], {"Used": "False", "Code": "123", "Shift": "3"})
 
     def start_with_hot_key(self, used="True"):
         """Sumlet with Ctrl+Alt+F12 stored, once its icon is there and the splash has gone."""
@@ -139,6 +199,7 @@ class SumletWaylandTest(wd.DesktopTestCase):
     def test_hot_key_answered_late(self):
         # The desktop asks the user before it binds the key: the tool does not wait for
         # the answer, its icon comes and opens the panel meanwhile.
+        wd.set_flavour("documented")
         wd.set_bind_answer("hold")
         item = self.start_with_hot_key()
         wd.wait_until(lambda: wd.held_binds() == 1, what="the bind to be asked for")
@@ -177,6 +238,7 @@ class SumletWaylandTest(wd.DesktopTestCase):
 
     def test_hot_key_refused_late(self):
         # At start-up: the message, the tool runs on, nothing is stored.
+        wd.set_flavour("documented")
         wd.set_bind_answer("hold")
         item = self.start_with_hot_key()
         before = wd.settings("Sumlet")

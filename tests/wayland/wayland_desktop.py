@@ -43,6 +43,7 @@ def windows():
         if node.get("type") in ("con", "floating_con") and node.get("pid"):
             props = node.get("window_properties") or {}
             found.append({"name": node.get("name"), "rect": node["rect"], "floating": floating,
+                          "x11_window": node.get("window"),
                           "app": node.get("app_id") or props.get("class"), "shell": node.get("shell"),
                           "inside": (node["rect"]["x"] + node["window_rect"]["x"],
                                      node["rect"]["y"] + node["window_rect"]["y"])})
@@ -171,8 +172,28 @@ def menu_event(item, label):
          "variant:int32:0", "uint32:0")
 
 
+def set_flavour(flavour):
+    """Which desktop the portal answers as: plasma (Plasma 5.27's answers) or documented."""
+    portal("SetFlavour", f"string:{flavour}")
+
+
+def settings_opened():
+    """How many times the portal opened the desktop's shortcut settings."""
+    return int(re.search(r"uint32 (\d+)", portal("SettingsOpened")).group(1))
+
+
+def set_user_key(group, trigger, shortcut="open-panel"):
+    """The user gives the tool's shortcut another key in the desktop's settings."""
+    portal("SetUserKey", f"string:{group}", f"string:{shortcut}", f"string:{trigger}")
+
+
+def take_key(trigger):
+    """Another program holds the key."""
+    portal("TakeKey", f"string:{trigger}")
+
+
 def set_bind_answer(answer):
-    """How the portal answers BindShortcuts from now on: grant, refuse or hold."""
+    """How the portal answers BindShortcuts from now on: grant, refuse, hold or empty."""
     portal("SetBindAnswer", f"string:{answer}")
 
 

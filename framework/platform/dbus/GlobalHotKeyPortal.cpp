@@ -1,5 +1,6 @@
 #include "GlobalHotKeyPortal.h"
 
+#include "PortalAnswer.h"
 #include "PortalTrigger.h"
 
 #include <QCoreApplication>
@@ -20,31 +21,31 @@ const QString shortcutId = QStringLiteral("open-panel");
 // A portal may ask the user before it binds a key: an answer is awaited that long.
 constexpr int answerTimeoutMs = 120000;
 
-struct NewShortcut {
-    QString id;
-    QVariantMap properties;
-};
-
-QDBusArgument &operator<<(QDBusArgument &arg, const NewShortcut &shortcut)
-{
-    arg.beginStructure();
-    arg << shortcut.id << shortcut.properties;
-    arg.endStructure();
-    return arg;
-}
-
-const QDBusArgument &operator>>(const QDBusArgument &arg, NewShortcut &shortcut)
-{
-    arg.beginStructure();
-    arg >> shortcut.id >> shortcut.properties;
-    arg.endStructure();
-    return arg;
-}
-
+// A request's handle token: new for each request of the process.
 QString token()
 {
     static int count = 0;
     return QStringLiteral("traylets%1_%2").arg(QCoreApplication::applicationPid()).arg(++count);
+}
+
+// The session's handle token: the same for the tool at every start, since desktops keep
+// the keys of its shortcuts under it (Plasma names the tool's shortcut group after it).
+QString sessionToken()
+{
+    QString name = QCoreApplication::applicationName();
+    for (QChar &c : name) {
+        if (!(c.isLetterOrNumber() && c.unicode() < 128))
+            c = QLatin1Char('_');
+    }
+    return QStringLiteral("traylets_") + name;
+}
+
+// The one shortcut of the session, with the key as its preferred trigger.
+PortalShortcutList shortcutList(const QString &trigger)
+{
+    return {{shortcutId,
+             {{QStringLiteral("description"), QStringLiteral("Open %1").arg(QCoreApplication::applicationName())},
+              {QStringLiteral("preferred_trigger"), trigger}}}};
 }
 
 // The portal names request and session objects after the caller's unique bus name.
@@ -56,8 +57,6 @@ QString objectPath(const QString &kind, const QString &handleToken)
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(NewShortcut)
 
 PortalGlobalHotKey::PortalGlobalHotKey(QObject *parent)
     : GlobalHotKey(parent)
@@ -132,8 +131,17 @@ void PortalGlobalHotKey::requestAnswered(uint response, const QVariantMap &resul
         fail();
         return;
     }
-    if (m_binding)
-        return; // bound: the key is ours
+    if (m_binding) {
+        // An answer of yes that leaves the shortcut out, or without a key, binds nothing.
+        if (shortcutState(results, shortcutId) != ShortcutState::Bound)
+            fail();
+        return;
+    }
+    sessionCreated(results);
+}
+
+void PortalGlobalHotKey::sessionCreated(const QVariantMap &results)
+{
     const QString session = results.value(QStringLiteral("session_handle")).toString();
     if (session.isEmpty()) {
         fail();
@@ -144,34 +152,38 @@ void PortalGlobalHotKey::requestAnswered(uint response, const QVariantMap &resul
         portalService, portalPath, shortcutsInterface, QStringLiteral("Activated"), this,
         SLOT(shortcutActivated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
 
-    NewShortcut shortcut{shortcutId,
-                         {{QStringLiteral("description"), QStringLiteral("Open %1").arg(QCoreApplication::applicationName())},
-                          {QStringLiteral("preferred_trigger"), m_trigger}}};
+    // A desktop that lists the shortcut in this answer took it from the session's options
+    // (Plasma 5.27 does): bound, or given no key. Asking again would only make it ask the
+    // user (Plasma 5.27 opens its shortcut settings at every BindShortcuts), which is for
+    // a key the user has just chosen. Otherwise it is bound the documented way.
+    const ShortcutState state = shortcutState(results, shortcutId);
+    if (state != ShortcutState::NotListed && !m_chosenNow) {
+        if (state != ShortcutState::Bound)
+            fail();
+        return;
+    }
     m_binding = true;
     ask(QStringLiteral("BindShortcuts"), {QVariant::fromValue(QDBusObjectPath(session)),
-                                          QVariant::fromValue(QList<NewShortcut>{shortcut}), QString(), QVariantMap()});
+                                          QVariant::fromValue(shortcutList(m_trigger)), QString(), QVariantMap()});
 }
 
-bool PortalGlobalHotKey::registerHotKey(int code, int modifiers)
+bool PortalGlobalHotKey::registerHotKey(int code, int modifiers, Claim claim)
 {
     unregisterHotKey();
     const QString trigger = portalTrigger(code, modifiers);
     if (trigger.isEmpty() || !QDBusConnection::sessionBus().isConnected())
         return false;
-    static const bool typesRegistered = [] {
-        qDBusRegisterMetaType<NewShortcut>();
-        qDBusRegisterMetaType<QList<NewShortcut>>();
-        return true;
-    }();
-    (void)typesRegistered;
+    registerPortalShortcutTypes();
 
     m_trigger = trigger;
+    m_chosenNow = claim == Claim::ChosenNow;
     // The session's path is known beforehand too: a key given up before the portal has
     // answered still has its session closed.
-    const QString sessionToken = token();
-    m_session = objectPath(QStringLiteral("session"), sessionToken);
+    const QString session = sessionToken();
+    m_session = objectPath(QStringLiteral("session"), session);
     m_binding = false;
-    ask(QStringLiteral("CreateSession"), {QVariantMap{{QStringLiteral("session_handle_token"), sessionToken}}});
+    ask(QStringLiteral("CreateSession"), {QVariantMap{{QStringLiteral("session_handle_token"), session},
+                                                      {QStringLiteral("shortcuts"), QVariant::fromValue(shortcutList(trigger))}}});
     return true;
 }
 

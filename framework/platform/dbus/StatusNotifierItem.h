@@ -75,12 +75,16 @@ public:
     void hostActivate(int x, int y) { emit activated(QPoint(x, y)); }
     void hostContextMenu(int x, int y) { emit contextMenuRequested(QPoint(x, y)); }
     void hostSecondaryActivate(int x, int y) { emit secondaryActivated(QPoint(x, y)); }
+    void hostProvidesActivationToken(const QString &token) { emit activationTokenProvided(token); }
 
 signals:
     // The host's Activate, ContextMenu and SecondaryActivate, with the position it passed.
     void activated(QPoint position);
     void contextMenuRequested(QPoint position);
     void secondaryActivated(QPoint position);
+    // The host's ProvideXdgActivationToken: a token for the window the next activation
+    // brings up (GNOME's host sends one before Activate), so that it may take the focus.
+    void activationTokenProvided(const QString &token);
 
     // Relayed to the bus by the adaptor.
     void iconChanged();
@@ -139,6 +143,7 @@ public slots:
     void SecondaryActivate(int x, int y);
     void ContextMenu(int x, int y);
     void Scroll(int delta, const QString &orientation);
+    void ProvideXdgActivationToken(const QString &token);
 
 signals:
     void NewTitle();

@@ -2,8 +2,16 @@
 
 #include "X11Atoms.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
 
 #include <xcb/xcb.h>
 
@@ -37,5 +45,116 @@ void showOnAllDesktops(QWidget *window)
                        XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                        reinterpret_cast<const char *>(&message));
     }
+    xcb_flush(connection);
+}
+
+namespace {
+
+// Adds the atoms to the window's _NET_WM_STATE, keeping those already there.
+void addWindowStates(xcb_connection_t *connection, xcb_window_t window, const std::vector<xcb_atom_t> &states)
+{
+    const xcb_atom_t property = internAtom(connection, "_NET_WM_STATE");
+    if (property == XCB_ATOM_NONE)
+        return;
+    std::vector<xcb_atom_t> atoms;
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, property, XCB_ATOM_ATOM, 0, 1024), nullptr);
+    if (reply) {
+        if (reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
+            const auto *held = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
+            atoms.assign(held, held + xcb_get_property_value_length(reply) / 4);
+        }
+        std::free(reply);
+    }
+    for (xcb_atom_t state : states) {
+        if (state != XCB_ATOM_NONE && std::find(atoms.begin(), atoms.end(), state) == atoms.end())
+            atoms.push_back(state);
+    }
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, property, XCB_ATOM_ATOM, 32,
+                        static_cast<uint32_t>(atoms.size()), atoms.data());
+    xcb_flush(connection);
+}
+
+class TaskbarSkipper : public QObject {
+public:
+    TaskbarSkipper(xcb_connection_t *connection, QObject *parent)
+        : QObject(parent)
+        , m_connection(connection)
+        , m_states{internAtom(connection, "_NET_WM_STATE_SKIP_TASKBAR"), internAtom(connection, "_NET_WM_STATE_SKIP_PAGER")}
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (!widget || !widget->isWindow())
+            return false;
+        const bool tool = widget->windowType() == Qt::Tool;
+        switch (event->type()) {
+        case QEvent::Show:
+            // A widget's Show event comes after its native window is made and before it
+            // is mapped: the window manager reads the state as it maps the window.
+            if (tool && widget->internalWinId())
+                addWindowStates(m_connection, static_cast<xcb_window_t>(widget->internalWinId()), m_states);
+            break;
+        case QEvent::WindowActivate:
+            if (tool)
+                m_lastActiveTool = widget;
+            break;
+        case QEvent::Hide:
+            // Window managers need not give the focus back to a window kept out of task
+            // bars when a dialog or message over it closes (openbox does not): the panel
+            // would count as having lost the focus and hide. It takes the focus back
+            // itself when nothing else of the program has it.
+            if (!tool && widget->windowType() != Qt::Popup && widget->windowType() != Qt::ToolTip && m_lastActiveTool) {
+                QTimer::singleShot(0, this, [this] {
+                    if (m_lastActiveTool && m_lastActiveTool->isVisible() && !QApplication::activeWindow())
+                        m_lastActiveTool->activateWindow();
+                });
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    xcb_connection_t *m_connection;
+    std::vector<xcb_atom_t> m_states;
+    QPointer<QWidget> m_lastActiveTool;
+};
+
+} // namespace
+
+void keepToolWindowsOutOfTaskbars(QObject *application)
+{
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (!connection || !application)
+        return;
+    application->installEventFilter(new TaskbarSkipper(connection, application));
+}
+
+void useActivationToken(QWidget *window, const QString &token)
+{
+    if (!window || token.isEmpty())
+        return;
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        qputenv("XDG_ACTIVATION_TOKEN", token.toUtf8());
+        return;
+    }
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return;
+    const xcb_atom_t startupId = internAtom(connection, "_NET_STARTUP_ID");
+    const xcb_atom_t utf8 = internAtom(connection, "UTF8_STRING");
+    if (startupId == XCB_ATOM_NONE || utf8 == XCB_ATOM_NONE)
+        return;
+    const QByteArray id = token.toUtf8();
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()), startupId, utf8, 8,
+                        static_cast<uint32_t>(id.size()), id.constData());
     xcb_flush(connection);
 }

@@ -135,7 +135,7 @@ public:
         xcb_key_symbols_free(m_symbols);
     }
 
-    bool registerHotKey(int code, int modifiers) override
+    bool registerHotKey(int code, int modifiers, Claim) override
     {
         unregisterHotKey();
         if (keysymForKeyCode(code) == 0 || modifiers < 0 || modifiers > 15)

@@ -44,7 +44,7 @@ TEST(HotKeyWithoutX11, StartUpReportsTheKeyAndRunsOn)
     extras.settings().WriteSetting("Hot Key", "Code", "65");
 
     HotKeyModule module(extras); // the backend for the running platform
-    EXPECT_FALSE(module.platform().registerHotKey(65, 0));
+    EXPECT_FALSE(module.platform().registerHotKey(65, 0, GlobalHotKey::Claim::Stored));
     module.SetUpHotKey();
     EXPECT_FALSE(module.HotKeyActive);
     ASSERT_EQ(messages.size(), 1u);

@@ -266,9 +266,29 @@ TEST_F(HotKeyModuleTest, RefusedKeyIsReportedAndStoredAsUnused)
 // portal does; the test gives the answer.
 class LateAnswerHotKey : public GlobalHotKey {
 public:
-    bool registerHotKey(int, int) override { return true; }
+    bool registerHotKey(int, int, Claim claim) override
+    {
+        claims.push_back(claim);
+        return true;
+    }
     void unregisterHotKey() override {}
+    std::vector<Claim> claims;
 };
+
+// A desktop that asks the user about a key (and opens a window of its own for it) is
+// asked only when the user has just chosen the key in the dialog, never at start-up.
+TEST_F(HotKeyModuleTest, OnlyAKeyChosenInTheDialogIsPutToTheUser)
+{
+    using Claim = GlobalHotKey::Claim;
+    writeSettings("True", "123", "3");
+    auto platform = std::make_unique<LateAnswerHotKey>();
+    LateAnswerHotKey *late = platform.get();
+    HotKeyModule module(extras, std::move(platform));
+    module.SetUpHotKey();
+    module.ApplyHotKeyChoice(true, rowOf(module, 122), true, true, false, false);
+    module.SetUpHotKey();
+    EXPECT_EQ(late->claims, (std::vector<Claim>{Claim::Stored, Claim::ChosenNow, Claim::Stored}));
+}
 
 // A refusal that comes after the key was taken as asked for ends as a refusal at once
 // does; one for a key no longer wanted changes nothing.

@@ -1,0 +1,54 @@
+#include "PortalAnswer.h"
+
+#include <QDBusMetaType>
+
+QDBusArgument &operator<<(QDBusArgument &arg, const PortalShortcut &shortcut)
+{
+    arg.beginStructure();
+    arg << shortcut.id << shortcut.properties;
+    arg.endStructure();
+    return arg;
+}
+
+const QDBusArgument &operator>>(const QDBusArgument &arg, PortalShortcut &shortcut)
+{
+    arg.beginStructure();
+    arg >> shortcut.id >> shortcut.properties;
+    arg.endStructure();
+    return arg;
+}
+
+void registerPortalShortcutTypes()
+{
+    static const bool registered = [] {
+        qDBusRegisterMetaType<PortalShortcut>();
+        qDBusRegisterMetaType<PortalShortcutList>();
+        return true;
+    }();
+    (void)registered;
+}
+
+ShortcutState shortcutState(const QVariantMap &results, const QString &id)
+{
+    registerPortalShortcutTypes();
+    const QVariant listed = results.value(QStringLiteral("shortcuts"));
+    // Over the bus the list arrives as a D-Bus argument still to be read; anything that
+    // is not a list of shortcuts lists none.
+    PortalShortcutList shortcuts;
+    if (listed.metaType() == QMetaType::fromType<QDBusArgument>()) {
+        const QDBusArgument arg = listed.value<QDBusArgument>();
+        if (arg.currentSignature() != QLatin1String("a(sa{sv})"))
+            return ShortcutState::NotListed;
+        arg >> shortcuts;
+    } else if (listed.metaType() == QMetaType::fromType<PortalShortcutList>()) {
+        shortcuts = listed.value<PortalShortcutList>();
+    }
+    const QString triggerKey = QStringLiteral("trigger_description");
+    for (const PortalShortcut &shortcut : std::as_const(shortcuts)) {
+        if (shortcut.id != id)
+            continue;
+        const bool keyless = shortcut.properties.contains(triggerKey) && shortcut.properties.value(triggerKey).toString().isEmpty();
+        return keyless ? ShortcutState::ListedWithoutKey : ShortcutState::Bound;
+    }
+    return ShortcutState::NotListed;
+}
