@@ -151,7 +151,7 @@ std::int32_t HotKeyModule::HotKeyWindowProc(MessageTarget &target, std::uint32_t
     if (message == WM_HOTKEY) {
         const std::uint32_t keyTime = m_pendingKeyTime;
         m_pendingKeyTime = 0;
-        QueryForm *panel = m_extras.panel();
+        QueryForm *panel = m_extras.ensurePanel();
         const bool wasVisible = panel && panel->isVisible();
         m_extras.ShowQueryForm();
         // The key was pressed in another program: the newly shown panel is made the

@@ -10,6 +10,7 @@
 #include "Tool.h"
 
 #include <QApplication>
+#include <QTimer>
 
 int StartTool(Tool &tool)
 {
@@ -22,8 +23,10 @@ int StartTool(Tool &tool)
 
     Extras extras(tool);
     extras.load();
-    QueryForm *panel = tool.createPanel(extras);
-    extras.setPanel(panel);
+    // The panel stays hidden until it is asked for, and building it (its layout, fonts
+    // and stored state) is the longest step of the start. It is built once the icon and
+    // the splash are on their way, or at once if something asks for it sooner.
+    extras.setPanelMaker([&tool, &extras] { return tool.createPanel(extras); });
     HotKeyModule hotKey(extras);
     extras.hotKeyCommand = [&hotKey] { hotKey.ShowHotKeyDlg(); };
     extras.removeHotKey = [&hotKey] { hotKey.RemoveHotKey(); };
@@ -32,5 +35,6 @@ int StartTool(Tool &tool)
     extras.aboutCommand = [&extras] { AboutBox::open(extras); };
     extras.addIcon();
     SplashScreen::show(extras);
+    QTimer::singleShot(0, &extras, [&extras] { extras.ensurePanel(); });
     return QApplication::exec();
 }
