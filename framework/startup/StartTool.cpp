@@ -25,8 +25,11 @@ int StartTool(Tool &tool)
     extras.load();
     // The panel stays hidden until it is asked for, and building it (its layout, fonts
     // and stored state) is the longest step of the start. It is built once the icon and
-    // the splash are on their way, or at once if something asks for it sooner.
+    // the splash are on their way, or at once if something asks for it sooner; a load
+    // with a message to show still comes before the icon.
     extras.setPanelMaker([&tool, &extras] { return tool.createPanel(extras); });
+    if (tool.panelLoadHasMessage())
+        extras.ensurePanel();
     HotKeyModule hotKey(extras);
     extras.hotKeyCommand = [&hotKey] { hotKey.ShowHotKeyDlg(); };
     extras.removeHotKey = [&hotKey] { hotKey.RemoveHotKey(); };
