@@ -4,7 +4,7 @@ by side with a bare Qt tray program (bench/floor.cpp) and, where installed, the 
 utilities gsimplecal, galculator and gucharmap as a yardstick. Not run by CTest.
 
     bench/measure.py [--bin DIR] [--bench-build DIR] [--runs 7] [--idle 30] [--clicks 5]
-                     [--only NAME,...] [--no-peers] [--install-peers] [--json FILE]
+                     [--only NAME,...] [--no-peers] [--install-peers] [--no-bus] [--json FILE]
 
   --bin DIR          where Sumlet, Glyphlet and Datelet are (e.g. build/bin). Without it
                      the programs are built in Release into the bench build's bin/.
@@ -115,6 +115,9 @@ def outer(args):
     if args.json:
         inner += ["--json", os.path.abspath(args.json)]
     env = dict(os.environ, DESKTOP_TIMEOUT="3600")
+    if args.no_bus:
+        # The desktop's own bus stays up for its parts; the measured programs never see it.
+        inner = ["env", "-u", "DBUS_SESSION_BUS_ADDRESS"] + inner
     return subprocess.run([os.path.join(ROOT, "scripts", "with-desktop.sh")] + inner, env=env).returncode
 
 
@@ -509,6 +512,9 @@ def main():
     parser.add_argument("--no-peers", action="store_true")
     parser.add_argument("--install-peers", action="store_true")
     parser.add_argument("--json", help="also write the figures to this file")
+    parser.add_argument("--no-bus", action="store_true",
+                        help="run the programs without a session bus (by default the desktop has its own, "
+                             "as a desktop session started through dbus-run-session has)")
     parser.add_argument("--inside", action="store_true", help=argparse.SUPPRESS)
     args = parser.parse_args()
     if args.inside:

@@ -1,6 +1,7 @@
 #include "DateletTool.h"
 
 #include "CalendarPanel.h"
+#include "Clock.h"
 #include "Extras.h"
 #include "MainMenu.h"
 #include "MonthLayout.h"
@@ -114,4 +115,10 @@ void DateletTool::weekNumbersChosen(bool shown)
 CalendarPanel *DateletTool::panel() const
 {
     return m_panel;
+}
+
+bool DateletTool::panelLoadHasMessage() const
+{
+    const int year = Clock::today().year();
+    return year < MonthLayout::FirstYear || year > MonthLayout::LastYear;
 }

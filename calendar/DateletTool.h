@@ -14,6 +14,8 @@ class QMenu;
 // to today, to choose the first day of the week and to show week numbers.
 class DateletTool : public Tool {
 public:
+    // Today outside the years the calendar shows: the load says so.
+    bool panelLoadHasMessage() const override;
 
     QString title() const override { return QStringLiteral("Datelet"); }
     QIcon icon() const override;

@@ -72,9 +72,18 @@ bool CharGrid::onInnerArea(QPointF widgetPos) const
 void CharGrid::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setPen(QApplication::palette().color(QPalette::Active, QPalette::Shadow));
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
-    painter.drawPixmap(contentsRect().topLeft(), m_picture);
+    // The frame fills the whole band between the widget's edge and its inner area on all
+    // four sides. A 1-pixel outline drawn with a pen would cover only one device pixel of
+    // that band on a scaled screen, and sit one device pixel in from the bottom and right
+    // edges, leaving unpainted pixels outside it.
+    const QColor shadow = QApplication::palette().color(QPalette::Active, QPalette::Shadow);
+    const QRect all = rect();
+    const QRect inner = contentsRect();
+    painter.fillRect(QRect(all.left(), all.top(), all.width(), inner.top() - all.top()), shadow);
+    painter.fillRect(QRect(all.left(), inner.bottom() + 1, all.width(), all.bottom() - inner.bottom()), shadow);
+    painter.fillRect(QRect(all.left(), inner.top(), inner.left() - all.left(), inner.height()), shadow);
+    painter.fillRect(QRect(inner.right() + 1, inner.top(), all.right() - inner.right(), inner.height()), shadow);
+    painter.drawPixmap(inner.topLeft(), m_picture);
 }
 
 void CharGrid::mousePressEvent(QMouseEvent *event)

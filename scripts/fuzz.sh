@@ -1,25 +1,38 @@
 #!/usr/bin/env bash
-# Builds the evaluator's libFuzzer target with clang in its own build folder (build-fuzz)
-# and runs it for the given number of seconds (default 60). Exits non-zero when the
-# fuzzer finds anything (crash, sanitizer report, timeout, leak) or the build fails.
-# Findings are written to build-fuzz/findings/.
+# Builds one libFuzzer target with clang in its own build folder (build-fuzz) and runs it
+# for the given number of seconds (default 60). Exits non-zero when the fuzzer finds
+# anything (crash, sanitizer report, timeout, leak) or the build fails.
+#
+#   scripts/fuzz.sh [SECONDS] [TARGET] [libFuzzer options...]
+#
+# TARGET is one of evaluator (the default), settings_file, help_text, hot_key_settings.
+# Findings are written to build-fuzz/findings/<target>/.
 set -euo pipefail
 seconds="${1:-60}"
+target="${2:-evaluator}"
+shift $(( $# < 2 ? $# : 2 ))
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-fuzz"
+
+case "$target" in
+  evaluator) seeds="$root/calculator/fuzz/corpus"; max_len=2048 ;;
+  settings_file|help_text|hot_key_settings) seeds="$root/framework/fuzz/corpus/$target"; max_len=1024 ;;
+  *) echo "fuzz: no target named $target" >&2; exit 2 ;;
+esac
 
 command -v clang++ >/dev/null || { echo "fuzz: clang++ not found" >&2; exit 1; }
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
   CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DTRAYLETS_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build "$build" --target fuzz_evaluator -j"$(nproc)"
+cmake --build "$build" --target "fuzz_$target" -j"$(nproc)"
 
-# The seed corpus stays as it is in the tree; new inputs go to a working copy.
-work="$build/corpus"
-mkdir -p "$work" "$build/findings"
-cp -n "$root"/calculator/fuzz/corpus/* "$work"/
+# The seed corpus stays as it is in the tree; new inputs go to a working copy per target.
+work="$build/corpus/$target"
+findings="$build/findings/$target"
+mkdir -p "$work" "$findings"
+cp -n "$seeds"/* "$work"/
 
-"$build/bin/fuzz_evaluator" "$work" \
-  -max_total_time="$seconds" -max_len=2048 -timeout=5 -rss_limit_mb=2048 \
-  -artifact_prefix="$build/findings/" -print_final_stats=1
+"$build/bin/fuzz_$target" "$work" \
+  -max_total_time="$seconds" -max_len="$max_len" -timeout=5 -rss_limit_mb=2048 \
+  -artifact_prefix="$findings/" -print_final_stats=1 "$@"

@@ -1,5 +1,7 @@
 #include "Extras.h"
 
+#include <utility>
+
 #include "PanelAnchor.h"
 #include "Placement.h"
 #include "QueryForm.h"
@@ -72,6 +74,20 @@ QueryForm *Extras::panel() const
     return m_panel;
 }
 
+void Extras::setPanelMaker(std::function<QueryForm *()> make)
+{
+    m_makePanel = std::move(make);
+}
+
+QueryForm *Extras::ensurePanel()
+{
+    if (!m_panel && m_makePanel) {
+        const auto make = std::exchange(m_makePanel, nullptr);
+        setPanel(make());
+    }
+    return m_panel;
+}
+
 void Extras::addIcon()
 {
     m_trayIconData = TrayIconData::forCaption(m_panel ? m_panel->windowTitle().toLatin1() : title().toLatin1(),
@@ -94,6 +110,7 @@ void Extras::handleNotification(int mouseMessage)
 
 void Extras::ShowQueryForm()
 {
+    ensurePanel();
     if (!m_panel || m_panel->isVisible())
         return;
     // The monitor the panel opens on is the one under its anchor: the pointer, or in a

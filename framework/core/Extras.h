@@ -33,6 +33,10 @@ public:
     void load();
     void setPanel(QueryForm *panel);
     QueryForm *panel() const;
+    // How the panel is built when it is first needed, for a panel not set yet.
+    void setPanelMaker(std::function<QueryForm *()> make);
+    // The panel, built now by the maker if it has not been.
+    QueryForm *ensurePanel();
 
     void addIcon();
     void deleteIcon();
@@ -92,4 +96,5 @@ private:
     QTimer m_autoHideClock;
     bool m_autoHideEnabled = false;
     QPointer<QueryForm> m_panel;
+    std::function<QueryForm *()> m_makePanel;
 };

@@ -29,6 +29,10 @@ public:
     virtual void loadExtras(Extras &) {}
     // Creates the panel, hidden, and runs its load.
     virtual QueryForm *createPanel(Extras &extras) = 0;
+    // Whether the panel's load would bring up a message now. Such a panel is built before
+    // the icon is added, so that its message comes first; others are built after the icon
+    // and the splash, which then come sooner.
+    virtual bool panelLoadHasMessage() const { return false; }
 
     // Shows or hides the tool's own menu items for tray mode (true) or panel mode (false),
     // refreshing their enabled states and check marks in panel mode.

@@ -164,7 +164,7 @@ std::int32_t HotKeyModule::HotKeyWindowProc(MessageTarget &target, std::uint32_t
 
 void HotKeyModule::openPanelFor(std::uint32_t userTime)
 {
-    QueryForm *panel = m_extras.panel();
+    QueryForm *panel = m_extras.ensurePanel();
     const bool wasVisible = panel && panel->isVisible();
     m_extras.ShowQueryForm();
     // The user acted in another program: the newly shown panel is made the active

@@ -1,6 +1,5 @@
 #include "QtIniForm.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 
 namespace QtIniForm {
@@ -21,12 +20,40 @@ int hexValue(QChar ch)
     return -1;
 }
 
+// Escapes may stand for half of a surrogate pair, which no text can hold on its own and
+// no file can store: each such half becomes a replacement character.
+QString wholeCharacters(QString text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (text[i].isSurrogate())
+            text[i] = QChar::ReplacementCharacter;
+    }
+    return text;
+}
+
 } // namespace
 
 bool isEscapedName(const QString &name)
 {
-    static const QRegularExpression pattern(QStringLiteral("%(U[0-9A-Fa-f]{4}|[0-9A-Fa-f]{2})"));
-    return name.contains(pattern);
+    // "%" followed by two hex digits, or by "U" and four.
+    const auto hexRun = [&name](qsizetype from, qsizetype count) {
+        if (from + count > name.size())
+            return false;
+        for (qsizetype i = from; i < from + count; ++i) {
+            if (hexValue(name[i]) < 0)
+                return false;
+        }
+        return true;
+    };
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (name[i] != QLatin1Char('%'))
+            continue;
+        if (hexRun(i + 1, 2) || (i + 1 < name.size() && name[i + 1] == QLatin1Char('U') && hexRun(i + 2, 4)))
+            return true;
+    }
+    return false;
 }
 
 QString unescapeName(const QString &name)
@@ -135,8 +162,9 @@ std::optional<QString> decodeValue(const QString &text)
         chopTrailingBlanks();
     if (isList) {
         list.append(current);
-        return list.join(QLatin1Char(','));
+        return wholeCharacters(list.join(QLatin1Char(',')));
     }
+    current = wholeCharacters(current);
     if (current.startsWith(QLatin1Char('@'))) {
         if (current.startsWith(QStringLiteral("@@")))
             return current.mid(1);

@@ -30,6 +30,26 @@ bool isControl(QChar ch) { return ch.unicode() < 0x20 || ch.unicode() == 0x7f; }
 
 bool isHexDigit(QChar ch) { return QStringLiteral("0123456789abcdefABCDEF").contains(ch); }
 
+// Whether a section or key name can stand on a line of the plain form and be read back
+// as itself: no surrounding blanks, no control characters, nothing that would end it
+// early ("=" in a key, "]" in a section), make it a comment or a section, split it into
+// a path ("/", "\\"), read as one of Qt's escapes, or be taken for a byte-order mark.
+// The tools ask only for names of letters, digits and spaces; a name that cannot be
+// written could never be asked for, so it is left out when read and when written.
+bool isPlainName(const QString &name, bool section)
+{
+    if (name.isEmpty() || name != trimBlanks(name) || !name.isValidUtf16())
+        return false;
+    if (std::any_of(name.begin(), name.end(), isControl) || name.front() == QChar(0xFEFF))
+        return false;
+    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || QtIniForm::isEscapedName(name))
+        return false;
+    if (section)
+        return !name.contains(QLatin1Char(']')) && name != QStringLiteral("%General");
+    return !name.contains(QLatin1Char('=')) && !name.startsWith(QLatin1Char(';')) &&
+           !name.startsWith(QLatin1Char('#')) && !name.startsWith(QLatin1Char('['));
+}
+
 struct Line {
     enum Kind { Section, Key } kind;
     QString name;
@@ -88,9 +108,10 @@ bool naturalLess(const QString &a, const QString &b)
             j = ej;
             continue;
         }
-        const int order = QString::compare(a.mid(i, 1), b.mid(j, 1), Qt::CaseInsensitive);
-        if (order != 0)
-            return order < 0;
+        const char16_t ca = a[i].toCaseFolded().unicode();
+        const char16_t cb = b[j].toCaseFolded().unicode();
+        if (ca != cb)
+            return ca < cb;
         ++i;
         ++j;
     }
@@ -199,6 +220,7 @@ QSettings::SettingsMap parse(const QByteArray &bytes)
     });
     QSettings::SettingsMap map;
     QString section;
+    bool sectionUsable = true;
     for (const Line &line : lines) {
         QString name = line.name;
         // Qt writes a section named General as "[%General]": its bare "[General]" holds
@@ -207,9 +229,13 @@ QSettings::SettingsMap parse(const QByteArray &bytes)
             name = name == QStringLiteral("%General") ? QStringLiteral("General") : QtIniForm::unescapeName(name);
         name = canonicalName(name);
         if (line.kind == Line::Section) {
+            // The keys of a section whose name cannot be written go with it.
+            sectionUsable = isPlainName(name, true);
             section = name;
             continue;
         }
+        if (!sectionUsable || !isPlainName(name, false))
+            continue;
         const QString path = section.isEmpty() ? name : section + QLatin1Char('/') + name;
         if (map.contains(path))
             continue;
@@ -232,8 +258,12 @@ QByteArray format(const QSettings::SettingsMap &map)
     };
     std::vector<Entry> entries;
     for (auto it = map.cbegin(); it != map.cend(); ++it) {
-        const qsizetype slash = it.key().lastIndexOf(QLatin1Char('/'));
-        entries.push_back({slash < 0 ? QString() : it.key().left(slash), it.key().mid(slash + 1), it.value().toString()});
+        const qsizetype slash = it.key().indexOf(QLatin1Char('/'));
+        Entry entry{slash < 0 ? QString() : it.key().left(slash), it.key().mid(slash + 1), it.value().toString()};
+        if ((entry.section.isEmpty() && slash >= 0) || (!entry.section.isEmpty() && !isPlainName(entry.section, true)) ||
+            !isPlainName(entry.key, false))
+            continue;
+        entries.push_back(std::move(entry));
     }
     std::stable_sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
         if (a.section != b.section)

@@ -38,8 +38,13 @@ int StartTool(Tool &tool, StartMode mode, quint32 userTime)
 
     Extras extras(tool);
     extras.load();
-    QueryForm *panel = tool.createPanel(extras);
-    extras.setPanel(panel);
+    // The panel stays hidden until it is asked for, and building it (its layout, fonts
+    // and stored state) is the longest step of the start. It is built once the icon and
+    // the splash are on their way, or at once if something asks for it sooner; a load
+    // with a message to show still comes before the icon.
+    extras.setPanelMaker([&tool, &extras] { return tool.createPanel(extras); });
+    if (tool.panelLoadHasMessage())
+        extras.ensurePanel();
     HotKeyModule hotKey(extras);
     extras.hotKeyCommand = [&hotKey] { hotKey.ShowHotKeyDlg(); };
     extras.removeHotKey = [&hotKey] { hotKey.RemoveHotKey(); };
@@ -51,6 +56,7 @@ int StartTool(Tool &tool, StartMode mode, quint32 userTime)
     extras.aboutCommand = [&extras] { AboutBox::open(extras); };
     extras.addIcon();
     SplashScreen::show(extras);
+    QTimer::singleShot(0, &extras, [&extras] { extras.ensurePanel(); });
     if (mode == StartMode::OpenPanel)
         QTimer::singleShot(0, &hotKey, [&hotKey, userTime] { hotKey.openPanelFor(userTime); });
     return QApplication::exec();

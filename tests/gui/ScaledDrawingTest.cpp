@@ -274,6 +274,77 @@ TEST_F(ScaledDrawingTest, GridPictureHasTheDeviceResolutionAndSmoothGlyphs)
     EXPECT_GT(count.greys, 0);
 }
 
+// The grid as it reaches the screen, at whole scales: its frame is a line of the shadow
+// colour one pixel (one scaled pixel) wide on each of the four edges, and a picked
+// character's highlight covers exactly its cell, every edge of it.
+TEST_F(ScaledDrawingTest, GridFrameAndPickedCellsLieWhereTheLayoutPutsThem)
+{
+    const int s = qRound(scale());
+    if (s != scale())
+        GTEST_SKIP() << "lines fall between device pixels at a fractional scale";
+    panel->vscMain->setValue(0);
+    // A cell inside the grid, one in the last column and one in the last visible row.
+    const int lastRowCode = 32 + 16 * (panel->VisibleRows - 1) + 5;
+    const QList<int> codes = {'A', '/', lastRowCode};
+    QString picked;
+    for (int code : codes)
+        picked += Charmap::charForCode(code);
+    panel->txtSel->setText(picked);
+    const QImage shown = panel->picChars->grab().toImage();
+    ASSERT_EQ(shown.size(), panel->picChars->size() * s);
+
+    const QPalette colours = panel->picChars->palette();
+    const QRgb shadow = QApplication::palette().color(QPalette::Active, QPalette::Shadow).rgb();
+    const QRgb highlight = colours.color(QPalette::Active, QPalette::Highlight).rgb();
+    const auto at = [&](int x, int y) { return shown.pixel(x, y) | 0xff000000u; };
+    const auto colourName = [](QRgb c) { return QColor(c).name().toStdString(); };
+
+    const int w = shown.width();
+    const int h = shown.height();
+    const int frame = panel->picChars->frameWidth() * s;
+    ASSERT_GT(frame, 0);
+    // Every pixel of the frame's four edges, and the first pixel within it is not frame.
+    for (int x = 0; x < w; ++x) {
+        for (int d = 0; d < frame; ++d) {
+            ASSERT_EQ(at(x, d), shadow) << "top edge at x " << x;
+            ASSERT_EQ(at(x, h - 1 - d), shadow) << "bottom edge at x " << x;
+        }
+    }
+    for (int y = 0; y < h; ++y) {
+        for (int d = 0; d < frame; ++d) {
+            ASSERT_EQ(at(d, y), shadow) << "left edge at y " << y;
+            ASSERT_EQ(at(w - 1 - d, y), shadow) << "right edge at y " << y;
+        }
+    }
+    const QRect inner(frame, frame, w - 2 * frame, h - 2 * frame);
+    // Just inside the frame (left, top and bottom; the scroll bar stands at the right).
+    EXPECT_NE(at(inner.left(), inner.top() + inner.height() / 2), shadow) << "the frame is wider than one pixel";
+    EXPECT_NE(at(inner.left() + 1, inner.top()), shadow) << "the frame is wider than one pixel";
+    EXPECT_NE(at(inner.left() + 1, inner.bottom()), shadow) << "the frame is wider than one pixel";
+
+    // Each picked cell: its edges are highlight all round, the pixels just outside are not.
+    for (int code : codes) {
+        SCOPED_TRACE(code);
+        const std::optional<QRect> logical = Charmap::cellRect(code, panel->CellSize, 0, panel->VisibleRows);
+        ASSERT_TRUE(logical.has_value());
+        const QRect cell(inner.topLeft() + logical->topLeft() * s, logical->size() * s);
+        ASSERT_TRUE(inner.contains(cell)) << "the cell lies outside the grid's inner area";
+        for (int i = 0; i < cell.width(); ++i) {
+            EXPECT_EQ(at(cell.left() + i, cell.top()), highlight) << colourName(at(cell.left() + i, cell.top()));
+            EXPECT_EQ(at(cell.left() + i, cell.bottom()), highlight) << "bottom edge at " << i;
+            EXPECT_NE(at(cell.left() + i, cell.top() - 1), highlight) << "above the cell at " << i;
+            EXPECT_NE(at(cell.left() + i, cell.bottom() + 1), highlight) << "below the cell at " << i;
+        }
+        for (int i = 0; i < cell.height(); ++i) {
+            EXPECT_EQ(at(cell.left(), cell.top() + i), highlight) << "left edge at " << i;
+            EXPECT_EQ(at(cell.right(), cell.top() + i), highlight) << "right edge at " << i;
+            EXPECT_NE(at(cell.left() - 1, cell.top() + i), highlight) << "left of the cell at " << i;
+            EXPECT_NE(at(cell.right() + 1, cell.top() + i), highlight) << "right of the cell at " << i;
+        }
+    }
+    panel->txtSel->clear();
+}
+
 TEST_F(ScaledDrawingTest, EnlargedViewIsDrawnAtTheDeviceResolution)
 {
     panel->ShowCharInfo('W');

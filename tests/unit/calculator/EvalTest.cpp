@@ -253,6 +253,23 @@ TEST(EvaluateSum, ComparisonsAndTruthValues)
         {"1<2 AND 2<3", true, "True"},  // results never run into a keyword
         {"TRUE OR FALSE AND FALSE", true, "True"},
         {"1=1 OR 1=2", true, "True"},
+        // A bracket's truth answer meets a number or another truth value: it keeps its
+        // flag (True/False out of two truth values) and counts as -1 or 0 with a number.
+        {"(1<2) AND 5", true, "5"},
+        {"5 AND (1<2)", true, "5"},
+        {"(1<2) OR 0", true, "-1"},
+        {"(2<1) OR 6", true, "6"},
+        {"(1<2) OR (2<1)", true, "True"},
+        {"(1<2) XOR (1<2)", true, "False"},
+        {"(1<2) AND TRUE", true, "True"},
+        {"(1<2) = (2<3)", true, "True"},
+        {"NOT (1<2)", true, "False"},
+        {"NOT (2<1)", true, "True"},
+        {"NOT(1<2) AND (1<2)", true, "False"},
+        {"((1<2))", true, "True"},
+        {"(1<2) + 1", true, "0"},
+        {"(1<2)*3", true, "-3"},
+        {"-(2<1)", true, "0"},
     });
 }
 

@@ -64,4 +64,35 @@ TEST(SumList, LoadsAndStoresOldestAsItemOne)
     EXPECT_EQ(settings.ReadStringSetting("Sum List", "Item 4", "", 500, false), "D");
 }
 
+// A full list: thirty stored items all load, the thirty-first is never read, and storing
+// gives back the same thirty items.
+TEST(SumList, LoadsAFullListOfThirtyAndNoMore)
+{
+    QTemporaryDir dir;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+    const SettingsStore settings("Sumlet");
+    QList<QPair<QString, QString>> items;
+    for (int i = 1; i <= 31; ++i)
+        items.append({QString("Item %1").arg(i), QString("%1+%1").arg(i)});
+    settings.WriteSettings("Sum List", items);
+
+    SumList list;
+    list.load(settings);
+    ASSERT_EQ(list.entries().size(), SumList::MaxEntries);
+    EXPECT_EQ(list.entries().first(), "30+30"); // the newest is the highest item read
+    EXPECT_EQ(list.entries().last(), "1+1");    // the oldest is Item 1
+    EXPECT_FALSE(list.entries().contains("31+31"));
+
+    list.store(settings);
+    for (int i = 1; i <= 30; ++i)
+        EXPECT_EQ(settings.ReadStringSetting("Sum List", QString("Item %1").arg(i), "", 500, false),
+                  QString("%1+%1").arg(i));
+
+    // One more sum on a full list drops the oldest.
+    list.AddToSumList("42");
+    ASSERT_EQ(list.entries().size(), SumList::MaxEntries);
+    EXPECT_EQ(list.entries().first(), "42");
+    EXPECT_EQ(list.entries().last(), "2+2");
+}
+
 } // namespace
