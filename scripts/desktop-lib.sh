@@ -21,3 +21,13 @@ kill_runtime_users() { # runtime folder: ends every process whose environment na
     fi
   done
 }
+
+stop_started() { # ends the processes in pids, newest first: asked to end, then made to
+  local i
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null; done
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    for _ in $(seq 50); do kill -0 "${pids[i]}" 2>/dev/null || break; sleep 0.05; done
+    kill -9 "${pids[i]}" 2>/dev/null
+  done
+  return 0
+}

@@ -20,12 +20,7 @@ say() { echo "with-desktop: $*" >&2; }
 cleanup() {
   # Programs the command left behind: recognised by our private runtime folder.
   kill_runtime_users "$work/run"
-  local i
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null; done
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-    for _ in $(seq 50); do kill -0 "${pids[i]}" 2>/dev/null || break; sleep 0.05; done
-    kill -9 "${pids[i]}" 2>/dev/null
-  done
+  stop_started
   rm -rf "$work"
 }
 trap cleanup EXIT

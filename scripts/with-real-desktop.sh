@@ -53,12 +53,7 @@ mkdir -m 700 "$work/run" "$work/config" "$work/home" "$work/logs"
 pids=()
 cleanup() {
   kill_runtime_users "$work/run"
-  local i
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null; done
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-    for _ in $(seq 50); do kill -0 "${pids[i]}" 2>/dev/null || break; sleep 0.05; done
-    kill -9 "${pids[i]}" 2>/dev/null
-  done
+  stop_started
   if [ -n "${DESKTOP_KEEP_LOGS:-}" ]; then mkdir -p "$DESKTOP_KEEP_LOGS" && cp -r "$work/logs/." "$DESKTOP_KEEP_LOGS/"; fi
   rm -rf "$work"
 }
