@@ -186,17 +186,29 @@ EdgeCount edges(const QImage &image, QRect area, QColor background, QColor ink)
     return count;
 }
 
+// A tool started as the program does, with its panel opened on the screen.
+template <typename ToolType>
+struct OpenedPanel {
+    ToolType tool;
+    Extras extras{tool};
+    std::unique_ptr<QueryForm> panel;
+
+    OpenedPanel()
+    {
+        extras.load();
+        panel.reset(tool.createPanel(extras));
+        extras.setPanel(panel.get());
+        extras.ShowQueryForm();
+    }
+};
+
 // Starts a tool as the program does, opens its panel and checks its texts.
 template <typename ToolType>
 void expectNoTextCutOffOnPanelOf(const char *title, const QString &pictureName = QString())
 {
     SCOPED_TRACE(title);
-    ToolType tool;
-    Extras extras(tool);
-    extras.load();
-    std::unique_ptr<QueryForm> panel(tool.createPanel(extras));
-    extras.setPanel(panel.get());
-    extras.ShowQueryForm();
+    OpenedPanel<ToolType> opened;
+    const std::unique_ptr<QueryForm> &panel = opened.panel;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
     expectNoTextCutOff(panel.get());
     saveScreenshot(panel.get(), pictureName.isEmpty() ? QString::fromLatin1(title).toLower() : pictureName);
@@ -367,14 +379,10 @@ TEST_F(ScaledDrawingTest, EnlargedViewIsDrawnAtTheDeviceResolution)
 TEST_F(ScaledDrawingTest, CalendarWeekColumnScalesAndIsDrawnAtTheDeviceResolution)
 {
     SettingsStore(QStringLiteral("Datelet")).WriteSetting("General", "Show Week Numbers", "True");
-    DateletTool tool;
-    Extras extras(tool);
-    extras.load();
-    std::unique_ptr<QueryForm> panel(tool.createPanel(extras));
-    extras.setPanel(panel.get());
-    extras.ShowQueryForm();
+    OpenedPanel<DateletTool> opened;
+    const std::unique_ptr<QueryForm> &panel = opened.panel;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
-    CalendarPanel *calendar = tool.panel();
+    CalendarPanel *calendar = opened.tool.panel();
     ASSERT_FALSE(calendar->lblWeek[0]->isHidden());
     // Laid out in twips like the rest: wider by 360, whatever the scale.
     EXPECT_EQ(panel->width(), panel->metrics().toPixelsX(3855 + 360));
@@ -483,12 +491,8 @@ TEST_F(ScaledDrawingTest, NoTextIsCutOffInTheDialogs)
 TEST_F(ScaledDrawingTest, RingsStandOutInTheDesktopPalette)
 {
     const QPalette colours = QApplication::palette();
-    DateletTool tool;
-    Extras extras(tool);
-    extras.load();
-    std::unique_ptr<QueryForm> datelet(tool.createPanel(extras));
-    extras.setPanel(datelet.get());
-    extras.ShowQueryForm();
+    OpenedPanel<DateletTool> opened;
+    const std::unique_ptr<QueryForm> &datelet = opened.panel;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(datelet.get()));
     auto *today = datelet->findChild<Shape *>(QStringLiteral("shpToday"));
     ASSERT_NE(today, nullptr);
@@ -499,7 +503,7 @@ TEST_F(ScaledDrawingTest, RingsStandOutInTheDesktopPalette)
         << ringColour.name().toStdString();
 
     // The focus ring on the calendar's buttons: its outer line on the panel's fill.
-    CalendarPanel *calendar = tool.panel();
+    CalendarPanel *calendar = opened.tool.panel();
     calendar->cmdNext[0]->setFocus();
     QTest::qWait(50);
     FocusRing *focus = datelet->focusRing();
