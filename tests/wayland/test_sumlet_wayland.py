@@ -2,6 +2,7 @@
 tray and the desktop portal's global shortcuts."""
 
 import os
+import subprocess
 import time
 import unittest
 
@@ -101,9 +102,17 @@ class SumletWaylandTest(wd.DesktopTestCase):
 
     def exit_through_menu(self, item, proc):
         wd.menu_event(item, "Exit")
-        wd.wait_until(lambda: [w for w in wd.windows_named("Sumlet") if w not in panels()], what="the exit question")
-        wd.key("Return")
-        proc.wait(10)
+        wd.wait_until(lambda: [w for w in message_boxes() if w["focused"]], what="the exit question to take the focus")
+        # The compositor may focus the question before the tool has taken that focus in:
+        # a Return pressed in between is lost, so press again while the question stays.
+        for _ in range(3):
+            wd.key("Return")
+            try:
+                proc.wait(5)
+                return
+            except subprocess.TimeoutExpired:
+                pass
+        proc.wait(5)
 
     def test_hot_key_through_the_portal(self):
         # Answered as Plasma 5.27 answers: the shortcut passed with the session is bound

@@ -34,8 +34,8 @@ def activate(item, method="Activate", x=0, y=0):
 
 
 def windows():
-    """The windows sway manages: dicts with name, rect, floating, app_id/class, shell
-    and the screen position of the window's inside."""
+    """The windows sway manages: dicts with name, rect, floating, focused, app_id/class,
+    shell and the screen position of the window's inside."""
     tree = json.loads(run("swaymsg", "-t", "get_tree"))
     found = []
 
@@ -43,7 +43,7 @@ def windows():
         if node.get("type") in ("con", "floating_con") and node.get("pid"):
             props = node.get("window_properties") or {}
             found.append({"name": node.get("name"), "rect": node["rect"], "floating": floating,
-                          "x11_window": node.get("window"),
+                          "x11_window": node.get("window"), "focused": node.get("focused", False),
                           "app": node.get("app_id") or props.get("class"), "shell": node.get("shell"),
                           "inside": (node["rect"]["x"] + node["window_rect"]["x"],
                                      node["rect"]["y"] + node["window_rect"]["y"])})

@@ -148,9 +148,6 @@ void PortalGlobalHotKey::sessionCreated(const QVariantMap &results)
         return;
     }
     m_session = session;
-    QDBusConnection::sessionBus().connect(
-        portalService, portalPath, shortcutsInterface, QStringLiteral("Activated"), this,
-        SLOT(shortcutActivated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
 
     // A desktop that lists the shortcut in this answer took it from the session's options
     // (Plasma 5.27 does): bound, or given no key. Asking again would only make it ask the
@@ -182,6 +179,11 @@ bool PortalGlobalHotKey::registerHotKey(int code, int modifiers, Claim claim)
     const QString session = sessionToken();
     m_session = objectPath(QStringLiteral("session"), session);
     m_binding = false;
+    // Listen for the key before the session exists: a desktop that binds it at once may
+    // report a press before its answer to CreateSession has been read here.
+    QDBusConnection::sessionBus().connect(
+        portalService, portalPath, shortcutsInterface, QStringLiteral("Activated"), this,
+        SLOT(shortcutActivated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
     ask(QStringLiteral("CreateSession"), {QVariantMap{{QStringLiteral("session_handle_token"), session},
                                                       {QStringLiteral("shortcuts"), QVariant::fromValue(shortcutList(trigger))}}});
     return true;

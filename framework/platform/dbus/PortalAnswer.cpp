@@ -23,6 +23,9 @@ void registerPortalShortcutTypes()
     static const bool registered = [] {
         qDBusRegisterMetaType<PortalShortcut>();
         qDBusRegisterMetaType<PortalShortcutList>();
+        // Connecting the Activated signal looks its slot's argument types up by name,
+        // which finds only types already registered.
+        qRegisterMetaType<QDBusObjectPath>();
         return true;
     }();
     (void)registered;
