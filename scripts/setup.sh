@@ -23,9 +23,9 @@ packages=(
   # the virtual desktop the tests drive
   xvfb xauth openbox trayer xdotool xclip x11-utils x11-xserver-utils imagemagick dbus-x11 faketime
   # the Wayland desktop the tests drive: compositor, XWayland, a StatusNotifier panel,
-  # keyboard, screenshots, the portal stand-in's D-Bus library, the virtual pointer's
-  # build, Qt's native Wayland platform
-  sway xwayland waybar wtype grim python3-dbus-next libwayland-dev qt6-wayland
+  # screenshots, the portal stand-in's D-Bus library, the virtual pointer's and
+  # keyboard's build, Qt's native Wayland platform
+  sway xwayland waybar grim python3-dbus-next libwayland-dev libxkbcommon-dev qt6-wayland
   # the accessibility bus and its Python client: the tests read what a screen reader is told
   at-spi2-core python3-pyatspi
   # a real desktop for the tests: Plasma 5.27's compositor (kglobalaccel inside it) with

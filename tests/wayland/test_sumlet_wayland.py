@@ -2,7 +2,6 @@
 tray and the desktop portal's global shortcuts."""
 
 import os
-import subprocess
 import time
 import unittest
 
@@ -18,7 +17,8 @@ def panels():
 
 
 def wait_for_panel():
-    return wd.wait_until(panels, what="the panel")[0]
+    """The panel, once keys pressed reach it."""
+    return wd.wait_until(lambda: [p for p in panels() if wd.has_keyboard(p)], what="the panel to take the keyboard")[0]
 
 
 def message_boxes():
@@ -102,17 +102,9 @@ class SumletWaylandTest(wd.DesktopTestCase):
 
     def exit_through_menu(self, item, proc):
         wd.menu_event(item, "Exit")
-        wd.wait_until(lambda: [w for w in message_boxes() if w["focused"]], what="the exit question to take the focus")
-        # The compositor may focus the question before the tool has taken that focus in:
-        # a Return pressed in between is lost, so press again while the question stays.
-        for _ in range(3):
-            wd.key("Return")
-            try:
-                proc.wait(5)
-                return
-            except subprocess.TimeoutExpired:
-                pass
-        proc.wait(5)
+        wd.wait_until(lambda: [w for w in message_boxes() if wd.has_keyboard(w)], what="the exit question to take the keyboard")
+        wd.key("Return")
+        proc.wait(10)
 
     def test_hot_key_through_the_portal(self):
         # Answered as Plasma 5.27 answers: the shortcut passed with the session is bound
@@ -196,11 +188,13 @@ class SumletWaylandTest(wd.DesktopTestCase):
         wd.click(left + 40, top + 10)
         if tick:
             wd.click(left + 16 + 6, top + 64 + 8)
+        wd.wait_until(lambda: [d for d in wd.windows_named("Hot Key Setup") if wd.has_keyboard(d)],
+                      what="the dialog to take the keyboard")
         wd.key("Return")
         wd.wait_until(lambda: not wd.windows_named("Hot Key Setup"), what="the dialog to close")
 
     def answer_message_box(self):
-        wd.wait_until(message_boxes, what="the failure message")
+        wd.wait_until(lambda: [w for w in message_boxes() if wd.has_keyboard(w)], what="the failure message")
         wd.shot("hot-key-refused")
         wd.key("Return")
         wd.wait_until(lambda: not message_boxes(), what="the message to close")

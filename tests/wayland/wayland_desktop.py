@@ -5,6 +5,7 @@ the virtual pointer and keyboard, the portal stand-in and screenshots."""
 import json
 import os
 import re
+import socket
 import subprocess
 import sys
 import time
@@ -59,21 +60,42 @@ def windows_named(name):
     return [w for w in windows() if w["name"] == name]
 
 
+def has_keyboard(window):
+    """Whether keys pressed now reach the window: sway has focused it and, for a window
+    of XWayland, the X server has moved its input focus there too. The program reads its
+    focus-in before any key that follows, since the X server queues both in order."""
+    if not window["focused"]:
+        return False
+    if window["shell"] != "xwayland":
+        return True
+    return run("xdotool", "getwindowfocus", check=False).strip() == str(window["x11_window"])
+
+
 def click(x, y, button=1):
     run("swaymsg", "seat", "-", "cursor", "set", str(x), str(y))
     run("swaymsg", "seat", "-", "cursor", "press", f"button{button}")
     run("swaymsg", "seat", "-", "cursor", "release", f"button{button}")
 
 
+def _keyboard(request):
+    """Has the desktop's keyboard press keys; returns once the compositor has them."""
+    with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as conn:
+        conn.settimeout(30)
+        conn.connect(os.environ["VIRTUAL_KEYBOARD_SOCKET"])
+        conn.sendall(request.encode() + b"\n")
+        answer = conn.makefile().readline().strip()
+    if answer != "ok":
+        raise RuntimeError(f"the keyboard: {answer or 'no answer'} ({request})")
+
+
 def type_text(text):
-    run("wtype", "-d", "20", text)
+    _keyboard(f"type {text}")
 
 
 def key(*names):
-    args = []
+    """Presses and releases each key, given by its XKB keysym name (Return, Escape)."""
     for name in names:
-        args += ["-k", name]
-    run("wtype", *args)
+        _keyboard(f"key {name}")
 
 
 def screenshot_rgb():
