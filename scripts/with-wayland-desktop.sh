@@ -10,13 +10,13 @@
 #   with-wayland-desktop.sh COMMAND [ARG...]
 #
 #   DESKTOP_TIMEOUT   seconds, default 600
-#   VIRTUAL_POINTER   the program that gives the seat a pointer (tests/wayland)
-#   VIRTUAL_KEYBOARD  the program that gives it a keyboard; the command gets
-#                     VIRTUAL_KEYBOARD_SOCKET to have keys typed through it
+#   VIRTUAL_SEAT      the program that gives the seat a pointer and a keyboard
+#                     (tests/wayland); the command gets VIRTUAL_KEYBOARD_SOCKET to
+#                     have keys typed through it
 #   DESKTOP_SHARE     colon-separated files and folders the command needs; copied
 #                     where the desktop's user can read them when it could not, and
 #                     their paths rewritten in the arguments and in TRAYLETS_BIN,
-#                     VIRTUAL_POINTER, VIRTUAL_KEYBOARD and PYTHONPATH
+#                     VIRTUAL_SEAT and PYTHONPATH
 #   DESKTOP_NO_TRAY=1 no panel at start
 #
 # sway refuses to run as root: started as root, the desktop and the command run as the
@@ -43,7 +43,7 @@ if [ "$(id -u)" = 0 ] && [ "${WAYLAND_DESKTOP_INNER:-0}" != 1 ]; then
 
   # Paths the unprivileged user cannot read are copied into the shared folder.
   args=("$@")
-  vars=(TRAYLETS_BIN VIRTUAL_POINTER VIRTUAL_KEYBOARD PYTHONPATH)
+  vars=(TRAYLETS_BIN VIRTUAL_SEAT PYTHONPATH)
   n=0
   IFS=: read -r -a shares <<<"${DESKTOP_SHARE:-}"
   for path in "${shares[@]}"; do
@@ -132,16 +132,11 @@ wait_for 30 "XWayland" xdpyinfo
 # keyboard stays for the whole session with one keymap: a keyboard that comes and goes
 # with each typing program loses the first keys and the focus, and one whose keymap
 # changes with the text loses the keys of a program that reads the new keymap late.
-if [ -n "${VIRTUAL_POINTER:-}" ]; then
-  "$VIRTUAL_POINTER" >"$work/pointer.out" 2>"$work/pointer.log" &
-  pids+=($!)
-  wait_for 20 "the virtual pointer" grep -q ready "$work/pointer.out"
-fi
-if [ -n "${VIRTUAL_KEYBOARD:-}" ]; then
+if [ -n "${VIRTUAL_SEAT:-}" ]; then
   export VIRTUAL_KEYBOARD_SOCKET="$XDG_RUNTIME_DIR/virtual-keyboard.socket"
-  "$VIRTUAL_KEYBOARD" "$VIRTUAL_KEYBOARD_SOCKET" >"$work/keyboard.out" 2>"$work/keyboard.log" &
+  "$VIRTUAL_SEAT" "$VIRTUAL_KEYBOARD_SOCKET" >"$work/seat.out" 2>"$work/seat.log" &
   pids+=($!)
-  wait_for 20 "the virtual keyboard" grep -q ready "$work/keyboard.out"
+  wait_for 20 "the virtual pointer and keyboard" grep -q ready "$work/seat.out"
 fi
 
 export WAYBAR_CONFIG="$work/waybar.json" WAYBAR_STYLE="$work/waybar.css"

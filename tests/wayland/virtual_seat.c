@@ -1,15 +1,17 @@
-// Gives a headless compositor's seat one keyboard for the whole session, with a fixed
-// US keymap, and presses keys on request. A keyboard that brings a keymap of its own
-// for each text typed makes XWayland pass every new keymap on to its clients as the
-// keys arrive, and a client that reads the keymap late misses the keys.
+// Gives a headless compositor's seat a pointer and a keyboard for the whole session.
+// The pointer lets the compositor's own cursor commands move and click. The keyboard
+// has a fixed US keymap and presses keys on request: a keyboard that brings a keymap
+// of its own for each text typed makes XWayland pass every new keymap on to its
+// clients as the keys arrive, and a client that reads the keymap late misses the keys.
 //
-//   virtual_keyboard SOCKET
+//   virtual_seat SOCKET
 //
-// Prints "ready" once the keyboard exists and SOCKET listens. Each connection sends one
-// line, "type TEXT" or "key NAME" (an XKB keysym name such as Return), and is answered
-// "ok" once the compositor has every key, or "error: ..." with nothing pressed.
+// Prints "ready" once both exist and SOCKET listens. Each connection sends one line,
+// "type TEXT" or "key NAME" (an XKB keysym name such as Return), and is answered "ok"
+// once the compositor has every key, or "error: ..." with nothing pressed.
 #define _GNU_SOURCE
 #include "virtual-keyboard-unstable-v1-client-protocol.h"
+#include "virtual-pointer-unstable-v1-client-protocol.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -24,7 +26,8 @@
 
 enum { maxKeys = 1024, pressed = 1, released = 0, keyDelayUs = 20000 };
 
-static struct zwp_virtual_keyboard_manager_v1 *manager;
+static struct zwp_virtual_keyboard_manager_v1 *keyboard_manager;
+static struct zwlr_virtual_pointer_manager_v1 *pointer_manager;
 static struct wl_seat *seat;
 
 struct stroke {
@@ -37,7 +40,9 @@ static void global(void *data, struct wl_registry *registry, uint32_t name, cons
     (void)data;
     (void)version;
     if (strcmp(interface, zwp_virtual_keyboard_manager_v1_interface.name) == 0)
-        manager = wl_registry_bind(registry, name, &zwp_virtual_keyboard_manager_v1_interface, 1);
+        keyboard_manager = wl_registry_bind(registry, name, &zwp_virtual_keyboard_manager_v1_interface, 1);
+    else if (strcmp(interface, zwlr_virtual_pointer_manager_v1_interface.name) == 0)
+        pointer_manager = wl_registry_bind(registry, name, &zwlr_virtual_pointer_manager_v1_interface, 1);
     else if (strcmp(interface, wl_seat_interface.name) == 0 && !seat)
         seat = wl_registry_bind(registry, name, &wl_seat_interface, 1);
 }
@@ -170,28 +175,30 @@ static int send_keymap(struct zwp_virtual_keyboard_v1 *keyboard, struct xkb_keym
 int main(int argc, char **argv)
 {
     if (argc != 2) {
-        fprintf(stderr, "usage: virtual_keyboard SOCKET\n");
+        fprintf(stderr, "usage: virtual_seat SOCKET\n");
         return 2;
     }
     struct wl_display *display = wl_display_connect(NULL);
     if (!display) {
-        fprintf(stderr, "virtual_keyboard: no Wayland display\n");
+        fprintf(stderr, "virtual_seat: no Wayland display\n");
         return 1;
     }
     struct wl_registry *registry = wl_display_get_registry(display);
     wl_registry_add_listener(registry, &registry_listener, NULL);
     wl_display_roundtrip(display);
-    if (!manager || !seat) {
-        fprintf(stderr, "virtual_keyboard: the compositor offers no virtual keyboards\n");
+    if (!keyboard_manager || !pointer_manager || !seat) {
+        fprintf(stderr, "virtual_seat: the compositor offers no virtual pointers or keyboards\n");
         return 1;
     }
+    struct zwlr_virtual_pointer_v1 *pointer = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(pointer_manager, seat);
+    zwlr_virtual_pointer_v1_frame(pointer);
 
     struct xkb_context *context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
     const struct xkb_rule_names names = {.rules = "evdev", .model = "pc105", .layout = "us"};
     struct xkb_keymap *keymap = context ? xkb_keymap_new_from_names(context, &names, XKB_KEYMAP_COMPILE_NO_FLAGS) : NULL;
-    struct zwp_virtual_keyboard_v1 *keyboard = zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(manager, seat);
+    struct zwp_virtual_keyboard_v1 *keyboard = zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(keyboard_manager, seat);
     if (!keymap || !send_keymap(keyboard, keymap)) {
-        fprintf(stderr, "virtual_keyboard: no keymap\n");
+        fprintf(stderr, "virtual_seat: no keymap\n");
         return 1;
     }
     const uint32_t shift_mask = 1u << xkb_keymap_mod_get_index(keymap, XKB_MOD_NAME_SHIFT);
@@ -204,7 +211,7 @@ int main(int argc, char **argv)
 
     int server = listen_on(argv[1]);
     if (server < 0) {
-        perror("virtual_keyboard: socket");
+        perror("virtual_seat: socket");
         return 1;
     }
     printf("ready\n");
@@ -234,12 +241,12 @@ int main(int argc, char **argv)
             press(display, keyboard, strokes[i], shift_mask);
         }
         if (wl_display_get_error(display)) {
-            fprintf(stderr, "virtual_keyboard: the compositor closed the connection\n");
+            fprintf(stderr, "virtual_seat: the compositor closed the connection\n");
             return 1;
         }
         strcat(answer, "\n");
         if (write(client, answer, strlen(answer)) < 0)
-            perror("virtual_keyboard: answer");
+            perror("virtual_seat: answer");
         close(client);
     }
 }
