@@ -177,6 +177,10 @@ public:
 
     uint createAnswer = 0;
     uint bindAnswer = 0;
+    // As Plasma 5.27 does: the session's answer lists the shortcut, bound already.
+    bool bindsWithSession = false;
+    // The user presses the key as soon as the portal has answered.
+    bool pressAtOnce = false;
     QStringList calls;
 
     QString introspect(const QString &) const override { return {}; }
@@ -193,23 +197,34 @@ public:
         sender.replace(QLatin1Char('.'), QLatin1Char('_'));
         const QString request = QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2")
                                     .arg(sender, options.value("handle_token").toString());
+        const bool creating = method == QStringLiteral("CreateSession");
+        const QString session = creating ? QStringLiteral("/org/freedesktop/portal/desktop/session/%1/%2")
+                                               .arg(sender, options.value("session_handle_token").toString())
+                                         : qdbus_cast<QDBusObjectPath>(message.arguments().constFirst()).path();
+        // A yes lists the shortcut with the key it got.
+        const QVariant bound = QVariant::fromValue(PortalShortcutList{
+            {QStringLiteral("open-panel"), {{QStringLiteral("trigger_description"), QStringLiteral("Ctrl+A")}}}});
         QVariantMap results;
-        if (method == QStringLiteral("CreateSession"))
-            results.insert(QStringLiteral("session_handle"),
-                           QStringLiteral("/org/freedesktop/portal/desktop/session/%1/%2")
-                               .arg(sender, options.value("session_handle_token").toString()));
-        else if (bindAnswer == 0)
-            // A yes lists the shortcut with the key it got.
-            results.insert(QStringLiteral("shortcuts"),
-                           QVariant::fromValue(PortalShortcutList{
-                               {QStringLiteral("open-panel"), {{QStringLiteral("trigger_description"), QStringLiteral("Ctrl+A")}}}}));
+        if (creating)
+            results.insert(QStringLiteral("session_handle"), session);
+        if ((creating && bindsWithSession) || (!creating && bindAnswer == 0))
+            results.insert(QStringLiteral("shortcuts"), bound);
         m_bus.send(message.createReply(QVariant::fromValue(QDBusObjectPath(request))));
-        const uint code = method == QStringLiteral("CreateSession") ? createAnswer : bindAnswer;
-        QTimer::singleShot(50, [bus = m_bus, request, code, results]() mutable {
+        const uint code = creating ? createAnswer : bindAnswer;
+        const bool press = pressAtOnce && code == 0 && results.contains(QStringLiteral("shortcuts"));
+        QTimer::singleShot(50, [bus = m_bus, request, code, results, press, session]() mutable {
             QDBusMessage response = QDBusMessage::createSignal(request, QStringLiteral("org.freedesktop.portal.Request"),
                                                                QStringLiteral("Response"));
             response << code << results;
             bus.send(response);
+            if (press) {
+                QDBusMessage activated = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/portal/desktop"),
+                                                                    QStringLiteral("org.freedesktop.portal.GlobalShortcuts"),
+                                                                    QStringLiteral("Activated"));
+                activated << QVariant::fromValue(QDBusObjectPath(session)) << QStringLiteral("open-panel")
+                          << qulonglong(0) << QVariantMap();
+                bus.send(activated);
+            }
         });
         return true;
     }
@@ -249,6 +264,36 @@ TEST(PortalHotKey, ARefusalAtEitherStepEndsInFailedAndAYesDoesNot)
             QTest::qWait(300); // the last answer, and anything it brings
             EXPECT_EQ(failed.size(), row.fails ? 1 : 0);
             EXPECT_EQ(portal.calls.size(), row.calls) << portal.calls.join(',').toStdString();
+        }
+        QDBusConnection::disconnectFromBus(name);
+    }
+}
+
+TEST(PortalHotKey, APressRightAfterTheAnswerTriggers)
+{
+    // The press reaches the bus before the tool has read the answer that bound the key.
+    const struct {
+        const char *name;
+        bool bindsWithSession;
+    } rows[] = {
+        {"bound with the session", true},
+        {"bound by BindShortcuts", false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString name = QStringLiteral("portal-press-%1").arg(row.name);
+        QDBusConnection portalBus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, name);
+        ASSERT_TRUE(portalBus.isConnected());
+        {
+            FakePortal portal(portalBus);
+            portal.bindsWithSession = row.bindsWithSession;
+            portal.pressAtOnce = true;
+            PortalGlobalHotKey key;
+            QSignalSpy triggered(&key, &GlobalHotKey::triggered);
+            QSignalSpy failed(&key, &GlobalHotKey::failed);
+            ASSERT_TRUE(key.registerHotKey('A', 2, GlobalHotKey::Claim::Stored));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !triggered.isEmpty(); }, 3000));
+            EXPECT_TRUE(failed.isEmpty());
         }
         QDBusConnection::disconnectFromBus(name);
     }
