@@ -233,6 +233,19 @@ private:
     QDBusConnection m_bus;
 };
 
+// Runs body with a stand-in portal that answers on a bus connection of its own.
+template <typename Body>
+void withPortal(const QString &connectionName, Body body)
+{
+    QDBusConnection portalBus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, connectionName);
+    ASSERT_TRUE(portalBus.isConnected());
+    {
+        FakePortal portal(portalBus);
+        body(portal);
+    }
+    QDBusConnection::disconnectFromBus(connectionName);
+}
+
 TEST(PortalHotKey, ARefusalAtEitherStepEndsInFailedAndAYesDoesNot)
 {
     const struct {
@@ -250,11 +263,7 @@ TEST(PortalHotKey, ARefusalAtEitherStepEndsInFailedAndAYesDoesNot)
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
-        const QString name = QStringLiteral("portal-%1").arg(row.name);
-        QDBusConnection portalBus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, name);
-        ASSERT_TRUE(portalBus.isConnected());
-        {
-            FakePortal portal(portalBus);
+        withPortal(QStringLiteral("portal-%1").arg(row.name), [&](FakePortal &portal) {
             portal.createAnswer = row.create;
             portal.bindAnswer = row.bind;
             PortalGlobalHotKey key;
@@ -264,8 +273,7 @@ TEST(PortalHotKey, ARefusalAtEitherStepEndsInFailedAndAYesDoesNot)
             QTest::qWait(300); // the last answer, and anything it brings
             EXPECT_EQ(failed.size(), row.fails ? 1 : 0);
             EXPECT_EQ(portal.calls.size(), row.calls) << portal.calls.join(',').toStdString();
-        }
-        QDBusConnection::disconnectFromBus(name);
+        });
     }
 }
 
@@ -281,11 +289,7 @@ TEST(PortalHotKey, APressRightAfterTheAnswerTriggers)
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
-        const QString name = QStringLiteral("portal-press-%1").arg(row.name);
-        QDBusConnection portalBus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, name);
-        ASSERT_TRUE(portalBus.isConnected());
-        {
-            FakePortal portal(portalBus);
+        withPortal(QStringLiteral("portal-press-%1").arg(row.name), [&](FakePortal &portal) {
             portal.bindsWithSession = row.bindsWithSession;
             portal.pressAtOnce = true;
             PortalGlobalHotKey key;
@@ -294,8 +298,7 @@ TEST(PortalHotKey, APressRightAfterTheAnswerTriggers)
             ASSERT_TRUE(key.registerHotKey('A', 2, GlobalHotKey::Claim::Stored));
             EXPECT_TRUE(QTest::qWaitFor([&] { return !triggered.isEmpty(); }, 3000));
             EXPECT_TRUE(failed.isEmpty());
-        }
-        QDBusConnection::disconnectFromBus(name);
+        });
     }
 }
 
