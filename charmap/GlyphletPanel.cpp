@@ -8,6 +8,7 @@
 #include "Extras.h"
 #include "FontDlg.h"
 #include "Tool.h"
+#include "ToolWindows.h"
 #include "platform/DevicePixels.h"
 
 #include <QApplication>
@@ -338,7 +339,7 @@ void GlyphletPanel::openFontDialog()
     // The window manager need not hand the activation back to the panel when its dialog
     // closes; without it the auto-hide check would take the panel away.
     if (isVisible())
-        activateWindow();
+        ToolWindows::instance().requestActivation(this);
     if (!accepted)
         return;
     ApplyFont(dialog.chosenFont());

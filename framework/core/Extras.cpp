@@ -136,7 +136,7 @@ void Extras::ShowQueryForm()
     useActivationToken(m_panel, m_trayIcon.takeActivationToken());
     m_panel->show();
     m_panel->raise();
-    m_panel->activateWindow();
+    ToolWindows::instance().requestActivation(m_panel);
     m_tool.focusAfterShow();
 }
 

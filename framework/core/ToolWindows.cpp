@@ -31,7 +31,17 @@ bool ToolWindows::isToolWindow(const QWidget *window)
 
 bool ToolWindows::lastActivatedIsActive() const
 {
-    return m_lastActivated && QApplication::activeWindow() == m_lastActivated;
+    QWidget *active = QApplication::activeWindow();
+    if (m_awaited && !active && m_awaitedSince.elapsed() < activationWaitMs)
+        return true;
+    return m_lastActivated && active == m_lastActivated;
+}
+
+void ToolWindows::requestActivation(QWidget *window)
+{
+    m_awaited = window;
+    m_awaitedSince.start();
+    window->activateWindow();
 }
 
 bool ToolWindows::eventFilter(QObject *watched, QEvent *event)
@@ -40,6 +50,8 @@ bool ToolWindows::eventFilter(QObject *watched, QEvent *event)
         auto *widget = static_cast<QWidget *>(watched);
         if (widget->isWindow() && isToolWindow(widget))
             m_lastActivated = widget;
+        if (widget == m_awaited)
+            m_awaited.clear();
     }
     return false;
 }

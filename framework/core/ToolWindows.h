@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -16,8 +17,15 @@ public:
     static bool isToolWindow(const QWidget *window);
 
     QWidget *lastActivated() const { return m_lastActivated; }
-    // True when the window the system holds active is the tool window activated last.
+    // True when the window the system holds active is the tool window activated last,
+    // or while a tool window's asked-for activation is still on its way.
     bool lastActivatedIsActive() const;
+
+    // Asks the window manager to activate the window. It answers when it gets to it,
+    // which on a busy desktop can take a while: until then, for a short time at most,
+    // the window counts as the active one, so that nothing takes it for left behind.
+    void requestActivation(QWidget *window);
+    static constexpr int activationWaitMs = 2000;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -25,4 +33,6 @@ protected:
 private:
     ToolWindows();
     QPointer<QWidget> m_lastActivated;
+    QPointer<QWidget> m_awaited;
+    QElapsedTimer m_awaitedSince;
 };

@@ -416,6 +416,21 @@ TEST_F(SumletPanelTest, AutoHideKeepsTheActivePanelAndHidesWhenAnotherWindowIsAc
     EXPECT_EQ(stored("General", "Auto Hide"), "True");
 }
 
+TEST_F(SumletPanelTest, AnAskedActivationCountsForAWhileBeforeItArrives)
+{
+    // A busy window manager that has not got to the request yet: the window stays, the
+    // check would otherwise hide a panel just opened or just back from its dialog.
+    start();
+    QWidget waiting;
+    ToolWindows::add(&waiting);
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    ToolWindows::instance().requestActivation(&waiting); // hidden: no activation comes
+    EXPECT_TRUE(ToolWindows::instance().lastActivatedIsActive());
+    // A request the window manager never answers does not keep it for ever.
+    QTest::qWait(ToolWindows::activationWaitMs + 100);
+    EXPECT_FALSE(ToolWindows::instance().lastActivatedIsActive());
+}
+
 TEST_F(SumletPanelTest, AboutBoxFromThePanelKeepsIt)
 {
     start();
