@@ -97,11 +97,30 @@ def click(x, y, button=1):
     xdotool("click", button)
 
 
+TOOLS = ("Sumlet", "Glyphlet", "Datelet")
+
+
+def open_menus():
+    """The tools' mapped popup menus: override-redirect windows of theirs bigger than
+    an icon."""
+    found = []
+    for title in TOOLS:
+        out = run("xdotool", "search", "--onlyvisible", "--classname", f"^{title}$", check=False)
+        for window in map(int, out.split()):
+            info = run("xwininfo", "-id", str(window), check=False)
+            if "Override Redirect State: yes" in info and min(size(window)) > 40:
+                found.append(window)
+    return found
+
+
 def choose_from_menu(x, y, *keys):
     """Right-clicks at a point (a tray icon, a panel) and picks a menu item with keys,
-    e.g. "Up" "Return" for the last item."""
+    e.g. "Up" "Return" for the last item, once the menu is there: keys pressed before
+    it has opened go to whichever window has the focus."""
     click(x, y, button=3)
-    time.sleep(0.5)
+    wait_until(open_menus, what="the menu to open")
+    # The menu takes the keyboard as it maps; a moment for the tool to have done so.
+    time.sleep(0.2)
     for key in keys:
         xdotool("key", key)
 
