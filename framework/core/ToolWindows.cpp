@@ -32,26 +32,36 @@ bool ToolWindows::isToolWindow(const QWidget *window)
 bool ToolWindows::lastActivatedIsActive() const
 {
     QWidget *active = QApplication::activeWindow();
-    if (m_awaited && !active && m_awaitedSince.elapsed() < activationWaitMs)
+    if (m_activationAwaited && !active && m_awaitedSince.elapsed() < activationWaitMs)
         return true;
     return m_lastActivated && active == m_lastActivated;
 }
 
 void ToolWindows::requestActivation(QWidget *window)
 {
-    m_awaited = window;
-    m_awaitedSince.start();
+    awaitActivation();
     window->activateWindow();
+}
+
+void ToolWindows::awaitActivation()
+{
+    m_activationAwaited = true;
+    m_awaitedSince.start();
 }
 
 bool ToolWindows::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::WindowActivate && watched->isWidgetType()) {
-        auto *widget = static_cast<QWidget *>(watched);
-        if (widget->isWindow() && isToolWindow(widget))
-            m_lastActivated = widget;
-        if (widget == m_awaited)
-            m_awaited.clear();
+    if ((event->type() != QEvent::WindowActivate && event->type() != QEvent::Hide) || !watched->isWidgetType())
+        return false;
+    auto *widget = static_cast<QWidget *>(watched);
+    if (!widget->isWindow() || !isToolWindow(widget))
+        return false;
+    if (event->type() == QEvent::WindowActivate) {
+        m_lastActivated = widget;
+        m_activationAwaited = false;
+    } else if (widget == m_lastActivated) {
+        // The window that had the activation closes: it goes back to the one beneath.
+        awaitActivation();
     }
     return false;
 }

@@ -18,12 +18,14 @@ public:
 
     QWidget *lastActivated() const { return m_lastActivated; }
     // True when the window the system holds active is the tool window activated last,
-    // or while a tool window's asked-for activation is still on its way.
+    // or while an activation is on its way to one of the tool's windows.
     bool lastActivatedIsActive() const;
 
     // Asks the window manager to activate the window. It answers when it gets to it,
-    // which on a busy desktop can take a while: until then, for a short time at most,
-    // the window counts as the active one, so that nothing takes it for left behind.
+    // which on a busy desktop can take a while; the same holds when the active tool
+    // window closes and the activation goes back to the one beneath. Until a tool
+    // window is activated, for a short time at most, the tool counts as active, so
+    // that nothing takes its windows for left behind.
     void requestActivation(QWidget *window);
     static constexpr int activationWaitMs = 2000;
 
@@ -33,6 +35,7 @@ protected:
 private:
     ToolWindows();
     QPointer<QWidget> m_lastActivated;
-    QPointer<QWidget> m_awaited;
+    bool m_activationAwaited = false;
     QElapsedTimer m_awaitedSince;
+    void awaitActivation();
 };

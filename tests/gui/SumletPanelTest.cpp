@@ -416,7 +416,7 @@ TEST_F(SumletPanelTest, AutoHideKeepsTheActivePanelAndHidesWhenAnotherWindowIsAc
     EXPECT_EQ(stored("General", "Auto Hide"), "True");
 }
 
-TEST_F(SumletPanelTest, AnAskedActivationCountsForAWhileBeforeItArrives)
+TEST_F(SumletPanelTest, AnAwaitedActivationCountsForAWhileBeforeItArrives)
 {
     // A busy window manager that has not got to the request yet: the window stays, the
     // check would otherwise hide a panel just opened or just back from its dialog.
@@ -427,6 +427,18 @@ TEST_F(SumletPanelTest, AnAskedActivationCountsForAWhileBeforeItArrives)
     ToolWindows::instance().requestActivation(&waiting); // hidden: no activation comes
     EXPECT_TRUE(ToolWindows::instance().lastActivatedIsActive());
     // A request the window manager never answers does not keep it for ever.
+    QTest::qWait(ToolWindows::activationWaitMs + 100);
+    EXPECT_FALSE(ToolWindows::instance().lastActivatedIsActive());
+
+    // The same when the active tool window closes and the activation is to go back.
+    QWidget dialog;
+    ToolWindows::add(&dialog);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    dialog.hide();
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == nullptr; }));
+    EXPECT_TRUE(ToolWindows::instance().lastActivatedIsActive());
     QTest::qWait(ToolWindows::activationWaitMs + 100);
     EXPECT_FALSE(ToolWindows::instance().lastActivatedIsActive());
 }
