@@ -31,3 +31,71 @@ stop_started() { # ends the processes in pids, newest first: asked to end, then 
   done
   return 0
 }
+
+# The Debian package that brings each program or Python module the tests drive
+# (scripts/setup.sh installs every one of them).
+package_of() {
+  case $1 in
+    Xvfb) echo xvfb ;;
+    xauth) echo xauth ;;
+    openbox) echo openbox ;;
+    trayer) echo trayer ;;
+    xdotool) echo xdotool ;;
+    xclip) echo xclip ;;
+    xdpyinfo | xprop | xwininfo | xmessage) echo x11-utils ;;
+    xset | xrandr | xmodmap) echo x11-xserver-utils ;;
+    import | convert | compare) echo imagemagick ;;
+    dbus-daemon | dbus-send) echo dbus ;;
+    dbus-update-activation-environment) echo dbus-bin ;;
+    /usr/libexec/at-spi-bus-launcher) echo at-spi2-core ;;
+    python3) echo python3 ;;
+    python3:pyatspi) echo python3-pyatspi ;;
+    python3:dbus_next) echo python3-dbus-next ;;
+    sway | swaymsg) echo sway ;;
+    Xwayland) echo xwayland ;;
+    waybar) echo waybar ;;
+    grim) echo grim ;;
+    kwin_wayland) echo kwin-wayland ;;
+    /usr/libexec/xdg-desktop-portal) echo xdg-desktop-portal ;;
+    */libexec/xdg-desktop-portal-kde) echo xdg-desktop-portal-kde ;;
+    systemsettings) echo systemsettings ;;
+    xdg-open) echo xdg-utils ;;
+    kde-open5) echo kde-cli-tools ;;
+    plasmashell) echo plasma-workspace ;;
+    kded5) echo kded5 ;;
+    xfce4-panel) echo xfce4-panel ;;
+    xfconf-query) echo xfconf ;;
+    lxqt-panel) echo lxqt-panel ;;
+    gnome-shell) echo gnome-shell ;;
+    gsettings) echo libglib2.0-bin ;;
+    lintian) echo lintian ;;
+    appstreamcli) echo appstream ;;
+    desktop-file-validate) echo desktop-file-utils ;;
+    dpkg-shlibdeps | dpkg-deb) echo dpkg-dev ;;
+    man) echo man-db ;;
+    *) echo "?" ;;
+  esac
+}
+
+have() { # program name, absolute path, or python3:MODULE
+  case $1 in
+    # a Python of its own (pyenv, a virtual environment) reaches Debian's modules too
+    python3:*) python3 -c "import sys; sys.path.append('/usr/lib/python3/dist-packages'); import ${1#python3:}" \
+      2>/dev/null ;;
+    /*) [ -x "$1" ] ;;
+    *) command -v "$1" >/dev/null ;;
+  esac
+}
+
+# Ends the run with one line for each program missing among its arguments, naming the
+# package, before anything is started: a missing program is a fault of the set-up, not
+# a reason to skip a test.
+need() {
+  local p missing=0
+  for p in "$@"; do
+    have "$p" && continue
+    say "MISSING: $p; install the Debian package $(package_of "$p") (scripts/setup.sh installs it)"
+    missing=1
+  done
+  [ $missing -eq 0 ] || exit 1
+}

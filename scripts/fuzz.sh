@@ -20,7 +20,16 @@ case "$target" in
   *) echo "fuzz: no target named $target" >&2; exit 2 ;;
 esac
 
-command -v clang++ >/dev/null || { echo "fuzz: clang++ not found" >&2; exit 1; }
+# clang builds the fuzzers; its libFuzzer and sanitizer runtimes come in a package of their own.
+command -v clang++ >/dev/null ||
+  { echo "fuzz: MISSING: clang++; install the Debian package clang (scripts/setup.sh installs it)" >&2; exit 1; }
+runtimes="$(clang++ --print-resource-dir)/lib/linux"
+for runtime in fuzzer asan ubsan_standalone; do
+  [ -f "$runtimes/libclang_rt.$runtime-$(uname -m).a" ] || {
+    echo "fuzz: MISSING: clang's $runtime runtime; install the Debian package libclang-rt-dev (scripts/setup.sh installs it)" >&2
+    exit 1
+  }
+done
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
   CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DTRAYLETS_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -16,7 +16,10 @@ packages=(
   qt6-qpa-plugins libqt6svg6
   libx11-dev libxcb1-dev libxcb-keysyms1-dev
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev clang python3
+  libgtest-dev libgmock-dev libbenchmark-dev python3
+  # the fuzzers and the sanitizer build: clang with its libFuzzer and sanitizer runtimes,
+  # which clang only recommends
+  clang libclang-rt-dev
   # packaging: dpkg-shlibdeps for the package's library list, a check of the menu entries,
   # Debian's package checker, the AppStream validator, and man to render the manual pages
   dpkg-dev desktop-file-utils lintian appstream man-db groff-base
@@ -32,6 +35,8 @@ packages=(
   # the desktop portal and its KDE backend, KWin's fake-input protocol for key presses;
   # Xfce's panel with a notification area
   kwin-wayland xdg-desktop-portal xdg-desktop-portal-kde plasma-wayland-protocols
+  # the portal opens System Settings on the tool's shortcut through xdg-open and kde-open5
+  systemsettings xdg-utils kde-cli-tools
   xfce4-panel xfconf
   # fonts the layouts name
   fonts-liberation fonts-dejavu-core

@@ -5,7 +5,9 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$(nproc)"
-ctest --test-dir build --output-on-failure -j"$(nproc)" -LE more-desktops
+ctest --test-dir build --output-on-failure -j"$(nproc)" -LE more-desktops || status=$?
+scripts/skip-reasons.sh build
+[ -z "${status:-}" ] || exit "$status"
 
 # The unit and in-process window tests once more with AddressSanitizer and
 # UndefinedBehaviorSanitizer in every target of ours; only their programs are built.

@@ -5,6 +5,9 @@
 # down afterwards, also on failure or timeout; only processes started here are ended.
 #
 #   with-desktop.sh COMMAND [ARG...]        (DESKTOP_TIMEOUT=seconds, default 600)
+#
+# DESKTOP_NEED names further programs the command runs; each one missing, like a
+# missing part of the desktop, ends the run at once with a line naming its package.
 set -u
 
 timeout_s=${DESKTOP_TIMEOUT:-600}
@@ -25,6 +28,9 @@ cleanup() {
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM HUP
+# The desktop, and what the tests run on it to press keys, look and read.
+need Xvfb xdpyinfo dbus-daemon openbox trayer xdotool xprop xwininfo xclip xmessage xset xrandr xmodmap \
+  import convert compare /usr/libexec/at-spi-bus-launcher python3 python3:pyatspi ${DESKTOP_NEED:-}
 
 # Xvfb chooses a free display number itself and tells it through a file descriptor,
 # so two runs at once never collide.

@@ -32,18 +32,22 @@ say() { echo "with-real-desktop($kind): $*" >&2; }
 . "$here/desktop-lib.sh"
 skip() { say "SKIPPED: $*"; exit 77; }
 
-need() { for p in "$@"; do command -v "$p" >/dev/null || skip "$p is not installed (scripts/setup.sh installs it)"; done; }
+portal_kde=$(compgen -G "/usr/lib/*/libexec/xdg-desktop-portal-kde" | head -n1)
 case $kind in
-  plasma-portal) need kwin_wayland Xwayland xdpyinfo
-    [ -x /usr/libexec/xdg-desktop-portal ] && compgen -G "/usr/lib/*/libexec/xdg-desktop-portal-kde" >/dev/null ||
-      skip "xdg-desktop-portal or xdg-desktop-portal-kde is not installed (scripts/setup.sh installs them)" ;;
-  plasma-wayland) need kwin_wayland Xwayland xdpyinfo plasmashell kded5 ;;
-  plasma-x11) need Xvfb openbox plasmashell kded5 ;;
-  xfce) need Xvfb openbox xfce4-panel ;;
-  lxqt) need Xvfb openbox lxqt-panel ;;
-  gnome) need gnome-shell Xwayland xdpyinfo
-    [ -d /usr/share/gnome-shell/extensions/ubuntu-appindicators@ubuntu.com ] ||
-      skip "the AppIndicator extension is not installed (scripts/setup.sh --desktops installs it)" ;;
+  plasma-portal) need kwin_wayland Xwayland xdpyinfo xprop xwininfo xdotool dbus-send dbus-update-activation-environment \
+    /usr/libexec/xdg-desktop-portal "${portal_kde:-/usr/lib/x86_64-linux-gnu/libexec/xdg-desktop-portal-kde}" \
+    systemsettings xdg-open kde-open5 python3 ;;
+  plasma-wayland) need kwin_wayland Xwayland xdpyinfo xprop xwininfo dbus-send dbus-update-activation-environment \
+    xdotool plasmashell kded5 python3 ;;
+  plasma-x11) need Xvfb openbox xdpyinfo xprop xwininfo xdotool dbus-send plasmashell kded5 python3 ;;
+  xfce) need Xvfb openbox xdpyinfo xprop xwininfo xdotool dbus-send xfce4-panel python3 ;;
+  lxqt) need Xvfb openbox xdpyinfo xprop xwininfo xdotool dbus-send lxqt-panel python3 ;;
+  gnome) need gnome-shell Xwayland xdpyinfo xprop xwininfo xdotool dbus-send dbus-update-activation-environment gsettings python3
+    [ -d /usr/share/gnome-shell/extensions/ubuntu-appindicators@ubuntu.com ] || {
+      say "MISSING: the AppIndicator extension; install the Debian package gnome-shell-extension-appindicator" \
+        "(scripts/setup.sh --desktops installs it)"
+      exit 1
+    } ;;
   *) say "unknown desktop $kind"; exit 2 ;;
 esac
 

@@ -30,6 +30,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=desktop-lib.sh
 . "$here/desktop-lib.sh"
 
+# The desktop, and what the tests run on it; checked once, before the user changes.
+[ "${WAYLAND_DESKTOP_INNER:-0}" = 1 ] ||
+  need sway swaymsg Xwayland xdpyinfo waybar grim dbus-daemon xprop xwininfo python3 python3:dbus_next
+
 if [ "$(id -u)" = 0 ] && [ "${WAYLAND_DESKTOP_INNER:-0}" != 1 ]; then
   work=$(mktemp -d "${TMPDIR:-/tmp}/traylets-wayland.XXXXXX")
   chmod 755 "$work"
