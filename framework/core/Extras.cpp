@@ -22,7 +22,7 @@ Extras::Extras(Tool &tool)
 {
     m_tool.addMenuItems(m_menu, *this);
 
-    connect(m_menu.mnuOpen, &QAction::triggered, this, &Extras::ShowQueryForm);
+    connect(m_menu.mnuOpen, &QAction::triggered, this, [this] { ShowQueryForm(); });
     connect(m_menu.mnuHelp, &QAction::triggered, this, [this] {
         if (helpCommand)
             helpCommand();
@@ -110,12 +110,17 @@ void Extras::handleNotification(int mouseMessage)
 
 void Extras::ShowQueryForm()
 {
+    ShowQueryForm(std::nullopt);
+}
+
+void Extras::ShowQueryForm(std::optional<QPoint> pointer)
+{
     ensurePanel();
     if (!m_panel || m_panel->isVisible())
         return;
     // The monitor the panel opens on is the one under its anchor: the pointer, or in a
     // Wayland session the host's click or the tray corner.
-    const QPoint anchor = anchorPoint();
+    const QPoint anchor = anchorPoint(pointer);
     ScreenMetrics metrics = ScreenMetrics::of(QGuiApplication::screenAt(anchor));
     m_panel->setMetrics(metrics);
     PlacementInput in;
@@ -156,10 +161,10 @@ void Extras::popupMenu(bool trayMode)
         m_menu.popup(menuTopLeft(anchor, m_menu.sizeHint(), Session::screenPixels()));
 }
 
-QPoint Extras::anchorPoint() const
+QPoint Extras::anchorPoint(std::optional<QPoint> pointer) const
 {
     AnchorInput in;
-    in.pointerPixels = pointerPixels();
+    in.pointerPixels = pointer.value_or(pointerPixels());
     in.pointerTrusted = !Session::isWayland();
     in.hostPoint = m_trayIcon.notificationPosition();
     in.hostPassesScreenPositions = Session::hostPassesScreenPositions();

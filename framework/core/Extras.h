@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
 class QueryForm;
 class Tool;
@@ -47,6 +48,9 @@ public:
     void handleNotification(int mouseMessage);
 
     void ShowQueryForm();
+    // The same, from the pointer's position at the user's action where it is known
+    // rather than where the pointer is now.
+    void ShowQueryForm(std::optional<QPoint> pointer);
     void SetMenuMode(bool trayMode);
     // Sets the mode, then pops the menu up at the pointer.
     void popupMenu(bool trayMode);
@@ -85,7 +89,7 @@ private:
     void updateAutoHideClock();
     // Where the panel and the tray menu open from: the pointer, or where the pointer
     // cannot be read, the host's position or the corner by the notification area.
-    QPoint anchorPoint() const;
+    QPoint anchorPoint(std::optional<QPoint> pointer = std::nullopt) const;
 
     Tool &m_tool;
     SettingsStore m_settings;

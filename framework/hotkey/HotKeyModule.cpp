@@ -11,6 +11,8 @@
 #include <QGroupBox>
 #include <QListWidget>
 
+#include <utility>
+
 MessageTarget::MessageTarget(QObject *parent)
     : QObject(parent)
     , m_procedure(&MessageTarget::ownProc)
@@ -153,20 +155,21 @@ std::int32_t HotKeyModule::HotKeyWindowProc(MessageTarget &target, std::uint32_t
     const MessageTarget::WindowProc previous = PreviousWindowProc;
     if (message == WM_HOTKEY) {
         const std::uint32_t keyTime = m_pendingKeyTime;
+        const std::optional<QPoint> pointer = std::exchange(m_pendingPointer, std::nullopt);
         m_pendingKeyTime = 0;
         if (keyTime != 0)
-            openPanelFor(keyTime);
+            openPanelFor(keyTime, pointer);
         else
-            m_extras.ShowQueryForm();
+            m_extras.ShowQueryForm(pointer);
     }
     return CallWindowProc(previous, target, message, wParam, lParam);
 }
 
-void HotKeyModule::openPanelFor(std::uint32_t userTime)
+void HotKeyModule::openPanelFor(std::uint32_t userTime, std::optional<QPoint> pointer)
 {
     QueryForm *panel = m_extras.ensurePanel();
     const bool wasVisible = panel && panel->isVisible();
-    m_extras.ShowQueryForm();
+    m_extras.ShowQueryForm(pointer);
     // The user acted in another program: the newly shown panel is made the active
     // window on behalf of that action.
     if (!wasVisible && panel && panel->isVisible())
@@ -222,6 +225,7 @@ void HotKeyModule::claimFailed()
 void HotKeyModule::keyPressed(std::uint32_t keyTime)
 {
     m_pendingKeyTime = keyTime;
+    m_pendingPointer = m_platform->pointerAtPress();
     // The message carries the modifiers in its low and the key in its high 16 bits.
     picSubclass.post(WM_HOTKEY, 1, static_cast<std::int32_t>(HotKeyModifiers | (static_cast<std::uint32_t>(HotKeyCode) << 16)));
 }

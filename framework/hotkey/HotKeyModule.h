@@ -95,7 +95,8 @@ public:
     // Shows the panel as a click on the icon does and makes it the active window on
     // behalf of the user's action at userTime in another program (the hot key, or a
     // command the desktop ran for the user; 0 when its time is unknown).
-    void openPanelFor(std::uint32_t userTime);
+    // The pointer's position at that action, where it is known, places the panel.
+    void openPanelFor(std::uint32_t userTime, std::optional<QPoint> pointer = std::nullopt);
 
     // The "Hot key..." command: opens the set-up dialog, modally where the tool asks for
     // it; an open modeless dialog is brought to the front instead of opening a second.
@@ -114,6 +115,8 @@ private:
     QPointer<HotKeyDlg> m_dialog;
     // The time of the key press whose message is on its way, 0 when none is.
     std::uint32_t m_pendingKeyTime = 0;
+    // Where the pointer was at that press, where the platform says.
+    std::optional<QPoint> m_pendingPointer;
     // Whether the key now held was chosen in the dialog (its "Used" was stored) rather
     // than read at start-up.
     bool m_claimedFromDialog = false;

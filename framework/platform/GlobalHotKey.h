@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QObject>
+#include <QPoint>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class QWidget;
 
@@ -46,6 +48,11 @@ public:
     // switching terminals and ending the session, so that a grab of them may never fire.
     virtual bool serverKeepsConsoleKeys() const { return false; }
 
+    // Where the pointer was, in Qt's pixels, when the combination last triggered: a busy
+    // program gets to a press late, and the user may have moved the pointer on by then.
+    // Empty where the window system does not say.
+    std::optional<QPoint> pointerAtPress() const { return m_pointerAtPress; }
+
     // The backend for the platform the application runs on.
     static std::unique_ptr<GlobalHotKey> create();
 
@@ -55,6 +62,9 @@ signals:
     // The key last asked for could not be had after all (refused, an error, or no answer
     // in time); nothing is held now.
     void failed();
+
+protected:
+    std::optional<QPoint> m_pointerAtPress;
 };
 
 // Refuses every key: the backend where no global key grab is possible.

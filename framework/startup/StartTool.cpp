@@ -50,7 +50,8 @@ int StartTool(Tool &tool, StartMode mode, quint32 userTime)
     extras.removeHotKey = [&hotKey] { hotKey.RemoveHotKey(); };
     hotKey.SetUpHotKey();
     OpenRequestServer openRequests(tool.title());
-    QObject::connect(&openRequests, &OpenRequestServer::openRequested, &hotKey, &HotKeyModule::openPanelFor);
+    QObject::connect(&openRequests, &OpenRequestServer::openRequested, &hotKey,
+                     [&hotKey](quint32 requestTime) { hotKey.openPanelFor(requestTime); });
     openRequests.listen();
     extras.helpCommand = [&extras] { HelpForm::open(extras); };
     extras.aboutCommand = [&extras] { AboutBox::open(extras); };

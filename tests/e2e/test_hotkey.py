@@ -4,6 +4,7 @@ and Exit or the set-up dialog gives the key back to other programs at once."""
 
 import os
 import re
+import signal
 import tempfile
 import time
 import unittest
@@ -347,6 +348,57 @@ class HotKeyTest(desktop.DesktopTestCase):
         finally:
             desktop.xdotool("windowactivate", "--sync", other)
             desktop.xdotool("key", "Num_Lock")
+
+
+class HotKeyDuringStartUpTest(desktop.DesktopTestCase):
+    """The stored key pressed while the tool is still starting: before its icon, after
+    it, before and after its panel is built. The tool is held still for each press, as a
+    busy machine would hold it, and the pointer moves on before it gets to the press:
+    the panel opens where the pointer was when the key went down."""
+
+    # Ctrl+F12 as the dialog stores it
+    STORED_KEY = "[Hot Key]\nUsed=True\nCode=123\nShift=2\n"
+
+    def press_while_held(self, proc, at, away):
+        """The key pressed at one place while the tool is stopped, the pointer moved away,
+        then the tool let go on."""
+        os.kill(proc.pid, signal.SIGSTOP)
+        try:
+            desktop.xdotool("mousemove", "--sync", *at, "key", "ctrl+F12", "mousemove", "--sync", *away)
+        finally:
+            os.kill(proc.pid, signal.SIGCONT)
+
+    def check_start_ups(self, scale, panel_size):
+        at, away = (300 * scale, 200 * scale), (1250, 1010)
+        # Seconds from the start to the first press; presses made before the key is held
+        # reach the desktop instead, so the first that counts comes as soon as it can.
+        for delay in (0, 0.05, 0.1, 0.2, 0.4, 0.8, 1.5):
+            with self.subTest(delay=delay, scale=scale):
+                with open(desktop.settings_path("Datelet"), "w", encoding="utf-8") as f:
+                    f.write(self.STORED_KEY)
+                desktop.move_pointer(*away)
+                proc = self.start(os.path.join(desktop.BIN, "Datelet"), env={"QT_SCALE_FACTOR": str(scale)})
+                time.sleep(delay)
+
+                def panels():
+                    return [w for w in desktop.visible_windows("Datelet") if desktop.size(w) == panel_size]
+                try:
+                    deadline = time.monotonic() + 15
+                    while not panels():
+                        self.assertLess(time.monotonic(), deadline, "the key never opened the panel")
+                        self.press_while_held(proc, at, away)
+                        time.sleep(0.05)
+                    self.assertEqual(desktop.geometry(panels()[0])[:2], at)
+                finally:
+                    proc.kill()
+                    proc.wait(5)
+                    desktop.wait_until(lambda: not desktop.visible_windows("Datelet"), what="Datelet's windows to go")
+
+    def test_key_at_each_moment_of_start_up_opens_the_panel_where_it_was_pressed(self):
+        self.check_start_ups(1, (257, 160))
+
+    def test_on_a_scaled_screen_too(self):
+        self.check_start_ups(2, (514, 320))
 
 
 if __name__ == "__main__":

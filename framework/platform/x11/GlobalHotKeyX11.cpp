@@ -8,6 +8,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
@@ -20,6 +21,20 @@
 #include <vector>
 
 namespace {
+
+// The X server counts in its own pixels; Qt scales each screen by its factor
+// (QT_SCALE_FACTOR) and keeps the screen's top-left corner where the server has it.
+QPoint qtPointOfServerPoint(QPoint server)
+{
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        const QRect qtRect = screen->geometry();
+        const qreal ratio = screen->devicePixelRatio();
+        const QRect serverRect(qtRect.topLeft(), qtRect.size() * ratio);
+        if (serverRect.contains(server))
+            return qtRect.topLeft() + (QPointF(server - qtRect.topLeft()) / ratio).toPoint();
+    }
+    return server;
+}
 
 // Which modN bits the server gives the modifiers that are not fixed by the protocol.
 struct ModifierMasks {
@@ -189,8 +204,10 @@ public:
         const std::uint8_t type = event->response_type & 0x7f;
         if (type == XCB_KEY_PRESS && m_registered) {
             const auto *press = reinterpret_cast<const xcb_key_press_event_t *>(event);
-            if (matches(*press))
+            if (matches(*press)) {
+                m_pointerAtPress = qtPointOfServerPoint(QPoint(press->root_x, press->root_y));
                 emit triggered(press->time);
+            }
         } else if (type == XCB_MAPPING_NOTIFY) {
             const auto *mapping = reinterpret_cast<const xcb_mapping_notify_event_t *>(event);
             if (mapping->request == XCB_MAPPING_KEYBOARD || mapping->request == XCB_MAPPING_MODIFIER)
