@@ -15,6 +15,7 @@
 #include "SettingsStore.h"
 #include "Shape.h"
 #include "platform/MessageBox.h"
+#include "WindowWaits.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -84,7 +85,7 @@ protected:
     void open()
     {
         extras->ShowQueryForm();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(panel, windowWaitMs));
     }
 
     void select(int year, int month)
@@ -133,7 +134,7 @@ protected:
     {
         QTest::mousePress(panel->lblWeekday[3], Qt::RightButton, Qt::NoModifier, QPoint(5, 4));
         QMenu &menu = extras->menu();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu, windowWaitMs));
         ASSERT_TRUE(item->isVisible());
         QTest::mouseClick(&menu, Qt::LeftButton, Qt::NoModifier, menu.actionGeometry(item).center());
         ASSERT_TRUE(eventuallyTrue([&] { return !menu.isVisible(); }));
@@ -420,7 +421,7 @@ TEST_F(DateletCalendar, WeekCellsAreNamedForScreenReadersAndTakeNoFocus)
 
         // Tab walks round the choosers, buttons and day grid and never stops on the column.
         panel->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(panel));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(panel, windowWaitMs));
         panel->cmbMonth->setFocus();
         for (int press = 0; press < 8; ++press) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -706,7 +707,7 @@ TEST_F(DateletCalendar, KeysMoveTheDayCursorAndChangeTheMonthAndAScreenReaderIsT
     start();
     open();
     panel->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(panel));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(panel, windowWaitMs));
     // The grid comes after the buttons in the Tab order.
     panel->cmdNext[1]->setFocus();
     QTest::keyClick(panel->cmdNext[1], Qt::Key_Tab);
@@ -811,7 +812,7 @@ TEST_F(DateletCalendar, RingAndCursorStandOutInDarkAndHighContrastPalettes)
         }
 
         panel->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(panel));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(panel, windowWaitMs));
         panel->dayGrid->setFocus();
         QTest::keyClick(panel->dayGrid, Qt::Key_Right);
         const QRect cell = panel->lblDay[cellOf(19)]->geometry();

@@ -9,6 +9,7 @@
 #include "GlyphletPanel.h"
 #include "GlyphletTool.h"
 #include "MainMenu.h"
+#include "WindowWaits.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -76,7 +77,7 @@ protected:
         start();
         QCursor::setPos(200, 200);
         extras->ShowQueryForm();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(panel));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(panel, windowWaitMs));
     }
 
     void TearDown() override

@@ -25,6 +25,7 @@
 #include "HotKeyModule.h"
 #include "Shape.h"
 #include "SplashScreen.h"
+#include "WindowWaits.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -209,7 +210,7 @@ void expectNoTextCutOffOnPanelOf(const char *title, const QString &pictureName =
     SCOPED_TRACE(title);
     OpenedPanel<ToolType> opened;
     const std::unique_ptr<QueryForm> &panel = opened.panel;
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get(), windowWaitMs));
     expectNoTextCutOff(panel.get());
     saveScreenshot(panel.get(), pictureName.isEmpty() ? QString::fromLatin1(title).toLower() : pictureName);
     panel->hide();
@@ -227,7 +228,7 @@ protected:
         panel = tool->panel();
         QCursor::setPos(300, 300);
         extras->ShowQueryForm();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(panel, windowWaitMs));
     }
 
     void TearDown() override
@@ -381,7 +382,7 @@ TEST_F(ScaledDrawingTest, CalendarWeekColumnScalesAndIsDrawnAtTheDeviceResolutio
     SettingsStore(QStringLiteral("Datelet")).WriteSetting("General", "Show Week Numbers", "True");
     OpenedPanel<DateletTool> opened;
     const std::unique_ptr<QueryForm> &panel = opened.panel;
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get(), windowWaitMs));
     CalendarPanel *calendar = opened.tool.panel();
     ASSERT_FALSE(calendar->lblWeek[0]->isHidden());
     // Laid out in twips like the rest: wider by 360, whatever the scale.
@@ -434,7 +435,7 @@ TEST_F(ScaledDrawingTest, NoTextIsCutOffInTheDialogs)
     {
         SCOPED_TRACE("About box");
         AboutBox::open(*extras);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(AboutBox::current()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(AboutBox::current(), windowWaitMs));
         EXPECT_EQ(AboutBox::current()->width(), std::lround(4680 / 15.0 * expectedLayoutScale()));
         expectNoTextCutOff(AboutBox::current());
         saveScreenshot(AboutBox::current(), QStringLiteral("about"));
@@ -443,7 +444,7 @@ TEST_F(ScaledDrawingTest, NoTextIsCutOffInTheDialogs)
     {
         SCOPED_TRACE("splash");
         SplashScreen *splash = SplashScreen::show(*extras);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(splash));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(splash, windowWaitMs));
         expectNoTextCutOff(splash);
         saveScreenshot(splash, QStringLiteral("splash"));
         splash->close();
@@ -478,7 +479,7 @@ TEST_F(ScaledDrawingTest, NoTextIsCutOffInTheDialogs)
         FontDlg dialog(panel->metrics(), panel);
         dialog.load({QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")}, QStringLiteral("Arial"));
         dialog.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, windowWaitMs));
         EXPECT_EQ(dialog.width(), std::lround(5640 / 15.0 * expectedLayoutScale()));
         expectNoTextCutOff(&dialog);
         saveScreenshot(&dialog, QStringLiteral("fontdlg"));
@@ -493,7 +494,7 @@ TEST_F(ScaledDrawingTest, RingsStandOutInTheDesktopPalette)
     const QPalette colours = QApplication::palette();
     OpenedPanel<DateletTool> opened;
     const std::unique_ptr<QueryForm> &datelet = opened.panel;
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(datelet.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(datelet.get(), windowWaitMs));
     auto *today = datelet->findChild<Shape *>(QStringLiteral("shpToday"));
     ASSERT_NE(today, nullptr);
     // The ring's pixels, read off the screen: the most common colour on its outline.

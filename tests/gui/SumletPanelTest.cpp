@@ -5,6 +5,7 @@
 #include "MainMenu.h"
 #include "SumletTool.h"
 #include "ToolWindows.h"
+#include "WindowWaits.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -63,7 +64,7 @@ protected:
     void showPanel()
     {
         extras->ShowQueryForm();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(panel));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(panel, windowWaitMs));
     }
 
     void type(const QString &text, bool enter = true)
@@ -398,7 +399,7 @@ TEST_F(SumletPanelTest, AutoHideKeepsTheActivePanelAndHidesWhenAnotherWindowIsAc
     other.resize(200, 100);
     other.show();
     other.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other, windowWaitMs));
     extras->autoHideTick();
     EXPECT_FALSE(panel->isVisible());
     EXPECT_FALSE(extras->autoHideClockRunning()) << "no ticks while the panel is hidden";
@@ -409,7 +410,7 @@ TEST_F(SumletPanelTest, AutoHideKeepsTheActivePanelAndHidesWhenAnotherWindowIsAc
     showPanel();
     EXPECT_FALSE(extras->autoHideClockRunning());
     other.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other, windowWaitMs));
     extras->autoHideTick();
     EXPECT_TRUE(panel->isVisible());
     extras->menu().mnuAutoHide->trigger();
@@ -435,7 +436,7 @@ TEST_F(SumletPanelTest, AnAwaitedActivationCountsForAWhileBeforeItArrives)
     ToolWindows::add(&dialog);
     dialog.show();
     dialog.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, windowWaitMs));
     dialog.hide();
     ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == nullptr; }));
     EXPECT_TRUE(ToolWindows::instance().lastActivatedIsActive());
@@ -448,7 +449,7 @@ TEST_F(SumletPanelTest, AboutBoxFromThePanelKeepsIt)
     start();
     showPanel();
     AboutBox::open(*extras);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(AboutBox::current()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(AboutBox::current(), windowWaitMs));
     extras->autoHideTick();
     EXPECT_TRUE(panel->isVisible());
     AboutBox::open(*extras); // a second command brings the same box forward
