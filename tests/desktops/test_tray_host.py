@@ -38,6 +38,23 @@ def icon_in_tray():
     return rd.wait_until(look, timeout=15, interval=0.3, what="Sumlet's icon drawn in the panel's tray")
 
 
+def active_window():
+    return rd.run("xdotool", "getactivewindow", check=False).strip()
+
+
+def escape_hides(panel, activate=False):
+    """Escape, once the panel has the keyboard, hides it. The tool makes its panel the
+    active window itself, which the test waits for before it presses the key: under load
+    that can come late, and xdotool's own --sync gives up at once on a desktop that has
+    had no active window yet. Where the host's token is the test's own (activate), no
+    desktop would honour it, and the test activates the panel as a pager would."""
+    if activate:
+        rd.run("xdotool", "windowactivate", str(panel[0]), check=False)
+    rd.wait_until(lambda: active_window() == str(panel[0]), timeout=20, what="the panel to become the active window")
+    rd.run("xdotool", "key", "Escape")
+    rd.wait_until(lambda: not panels(), what="Escape to hide the panel")
+
+
 class TrayHostTest(rd.DesktopTestCase):
     def restart_host(self, pid):
         os.kill(int(os.environ["HOST_PID"]), signal.SIGTERM)
@@ -62,8 +79,7 @@ class TrayHostTest(rd.DesktopTestCase):
             rd.run("xdotool", "mousemove", str(x), str(y), "click", "1")
             panel = rd.wait_until(panels, what="a left click on the icon to open the panel")[0]
             self.assertIn("_NET_WM_STATE_SKIP_TASKBAR", rd.wm_states(panel[0]))
-            rd.run("xdotool", "key", "Escape")
-            rd.wait_until(lambda: not panels(), what="Escape to hide the panel")
+            escape_hides(panel)
             before = visible_windows()
             rd.run("xdotool", "mousemove", str(x), str(y), "click", "3")
             menu = rd.wait_until(lambda: [w for w in visible_windows() - before if
@@ -81,8 +97,7 @@ class TrayHostTest(rd.DesktopTestCase):
             panel = rd.wait_until(panels, what="Activate to open the panel")[0]
             self.assertIn("_NET_WM_STATE_SKIP_TASKBAR", rd.wm_states(panel[0]))
             self.assertIn('"test-token"', rd.run("xprop", "-id", str(panel[0]), "_NET_STARTUP_ID"))
-            rd.run("xdotool", "windowactivate", "--sync", str(panel[0]), "key", "Escape", check=False)
-            rd.wait_until(lambda: not panels(), what="Escape to hide the panel")
+            escape_hides(panel, activate=rd.KIND == "gnome")
 
         if "HOST_COMMAND" in os.environ:
             self.restart_host(pid)
