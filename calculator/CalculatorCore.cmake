@@ -3,6 +3,7 @@
 set(CALCULATOR_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Eval.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EvalCleanUp.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EvalAnswer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EvalText.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DerivedMaths.cpp
 )

@@ -113,6 +113,7 @@ void CalculatorPanel::fitListWidth()
 void CalculatorPanel::enterPressed()
 {
     const QString sum = inputText();
+    m_context.lastAnswer = newestAnswer();
     const EvalResult result = EvaluateSum(sum.toStdU32String(), false, m_context);
     if (result.success) {
         m_sumList.AddToSumList(sum);
@@ -128,6 +129,18 @@ void CalculatorPanel::enterPressed()
         m_extras.setAutoHideTimerEnabled(m_extras.menu().mnuAutoHide->isChecked());
     }
     cmbInput->lineEdit()->selectAll();
+}
+
+std::string CalculatorPanel::newestAnswer() const
+{
+    // An answer goes on top of its sum; an entry that is no value (a sum in a list
+    // edited by hand) is passed over.
+    for (const QString &entry : m_sumList.entries()) {
+        const std::string text = entry.toStdString();
+        if (!AnswerValue(text).empty())
+            return text;
+    }
+    return {};
 }
 
 void CalculatorPanel::copyInput()

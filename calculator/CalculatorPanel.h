@@ -44,6 +44,8 @@ private:
     void showSumList();
     void fitListWidth();
     bool inEdgeZone(double x) const;
+    // The newest answer in the list, what ANS stands for; empty when there is none.
+    std::string newestAnswer() const;
 
     Extras &m_extras;
     EvalContext &m_context;

@@ -422,6 +422,7 @@ EvalResult EvaluateSum(std::u32string_view sum, bool inner, EvalContext &context
             if (t == U"WHAT IS THE ANSWER TO THE ULTIMATE QUESTION?")
                 return {true, "42"};
             cleanUp(t, context);
+            return {true, presentAnswer(evaluateText(std::move(t), context, 0), context)};
         }
         return {true, evaluateText(std::move(t), context, 0)};
     } catch (const EmptySum &) {

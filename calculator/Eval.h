@@ -23,12 +23,29 @@ struct EvalContext {
     // evaluation that gets past the length check. When empty, EvaluateSum installs a
     // clock-seeded generator on first use.
     std::function<float()> random;
+    // "," is the decimal point in sums and answers ("." still reads as one); when off, a
+    // comma may only separate groups of three digits (1,000) and is a syntax error
+    // anywhere else, so that 1,5 never quietly reads as 15.
+    bool decimalComma = false;
+    // The base a whole-number answer within the 32-bit range of the logical operators is
+    // written in: 10, 16 (&H...), 8 (&O...) or 2 (&B...), negative values in two's
+    // complement. In another base than 10, an &H, &O or &B number of that width with its
+    // top bit set reads as the negative value, so that an answer typed back gives itself.
+    int answerBase = 10;
+    // The newest answer as shown (the top of the sum list), what ANS and a sum that
+    // begins with an operator stand for; empty for 0.
+    std::string lastAnswer;
 };
 
 // Works out one sum. inner = false is the calculator's own call (with the clean-up of
 // typed characters); the evaluator calls itself with inner = true for each bracket.
 // Never throws.
 EvalResult EvaluateSum(std::u32string_view sum, bool inner, EvalContext &context);
+
+// The value an answer as shown stands for, in the evaluator's own form ("2.5", "-3",
+// "&HFF", "TRUE"): decimal commas and points, bases and truth values are all read, in
+// either mode. Empty when the text is not one value (a sum kept in a hand-edited list).
+std::string AnswerValue(std::string_view answer);
 
 // A generator seeded once from the clock; each call gives the next number in [0,1).
 std::function<float()> clockSeededRandom();

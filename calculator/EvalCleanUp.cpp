@@ -37,7 +37,7 @@ void replaceAll(String &t, View from, View to)
 bool isDeleted(char32_t c)
 {
     switch (c) {
-    case U'#': case U',': case U';': case U'"': case U'\'': case U'~': case U'?':
+    case U'#': case U';': case U'"': case U'\'': case U'~': case U'?':
     case U'\u00BF': case U'\u2026': case U'\u00B9':
         return true;
     default:
@@ -111,6 +111,121 @@ constexpr std::array<std::pair<View, View>, 38> spellings = {{
     {U"OF", U""},
 }};
 
+// Drops the commas that group the digits of a decimal number in threes (1,000 or
+// 12,345,678.5); any other comma (1,5 or ,5 or after a bracket) is a syntax error rather
+// than a separator that would silently turn 1,5 into 15.
+void dropThousandsSeparators(String &t)
+{
+    if (t.find(U',') == String::npos)
+        return;
+    const std::size_t n = t.size();
+    String out;
+    out.reserve(n);
+    auto copyWhile = [&](std::size_t i, auto test) {
+        while (i < n && test(t[i]))
+            out.push_back(t[i++]);
+        return i;
+    };
+    std::size_t i = 0;
+    while (i < n) {
+        const char32_t c = t[i];
+        if (c == U',')
+            throw EvalError(ErrorKind::Syntax);
+        if (c == U'&' && i + 1 < n && radixOf(t[i + 1]) != 0) {
+            // &H1F, &O17, &B101: never grouped.
+            const int radix = radixOf(t[i + 1]);
+            out.append(t, i, 2);
+            i = copyWhile(i + 2, [radix](char32_t d) { return isRadixDigit(d, radix); });
+        } else if (c == U'.') {
+            // The digits after a decimal point are never grouped.
+            out.push_back(c);
+            i = copyWhile(i + 1, isDigit);
+        } else if (c == U'E' && i > 0 && (isDigit(t[i - 1]) || t[i - 1] == U'.')) {
+            // An exponent's digits are never grouped either.
+            out.push_back(c);
+            ++i;
+            if (i < n && isSign(t[i]))
+                out.push_back(t[i++]);
+            i = copyWhile(i, isDigit);
+        } else if (isDigit(c)) {
+            const std::size_t start = i;
+            i = copyWhile(i, isDigit);
+            if (i < n && t[i] == U',') {
+                // A first group of one to three digits, then groups of exactly three.
+                if (i - start > 3)
+                    throw EvalError(ErrorKind::Syntax);
+                while (i < n && t[i] == U',') {
+                    const bool group = i + 3 < n && isDigit(t[i + 1]) && isDigit(t[i + 2]) && isDigit(t[i + 3]) &&
+                                       (i + 4 == n || !isDigit(t[i + 4]));
+                    if (!group)
+                        throw EvalError(ErrorKind::Syntax);
+                    out.append(t, i + 1, 3);
+                    i += 4;
+                }
+            }
+        } else {
+            out.push_back(c);
+            ++i;
+        }
+    }
+    t.swap(out);
+}
+
+// An &H, &O or &B number of the 32-bit width with its top bit set stands for the
+// negative value its bits have in two's complement (&HFFFFFFFF is -1): answers shown in
+// another base than 10 are written that way.
+void readFullWidthRadixNumbersAsNegative(String &t)
+{
+    for (std::size_t i = 0; i + 2 < t.size(); ++i) {
+        const int radix = t[i] == U'&' ? radixOf(t[i + 1]) : 0;
+        if (radix == 0)
+            continue;
+        std::size_t end = i + 2;
+        double value = 0;
+        while (end < t.size() && isRadixDigit(t[end], radix)) {
+            const char32_t d = t[end++];
+            value = value * radix + (isDigit(d) ? int(d - U'0') : int(d - U'A') + 10);
+        }
+        if (value >= 2147483648.0 && value < 4294967296.0) {
+            const String negative = U"(" + widen(std::to_string(static_cast<long long>(value) - 4294967296LL)) + U")";
+            t.replace(i, end - i, negative);
+            end = i + negative.size();
+        }
+        i = end - 1;
+    }
+}
+
+// Does the sum begin with an operator that needs a value before it? Then it goes on
+// from the last answer (*2 doubles it); "+" and "-" begin a signed number instead.
+bool beginsWithOperator(View t)
+{
+    t = trimSpaces(t);
+    if (t.empty())
+        return false;
+    switch (t.front()) {
+    case U'*': case U'/': case U'\\': case U'^': case U'<': case U'>': case U'!': case U'%':
+        return true;
+    default:
+        break;
+    }
+    for (const View word : {View(U"MOD"), View(U"AND"), View(U"OR"), View(U"XOR"), View(U"EQV"), View(U"IMP")})
+        if (FindKeyword(t, word) == 0)
+            return true;
+    return false;
+}
+
+// What ANS stands for in the working text: the last answer, in brackets where it is a
+// number (2ANS is twice it), 0 when there is none.
+String lastAnswerText(const EvalContext &context)
+{
+    const std::string value = AnswerValue(context.lastAnswer);
+    if (value.empty())
+        return U"(0)";
+    if (value == "TRUE" || value == "FALSE")
+        return U" " + widen(value) + U" ";
+    return U"(" + widen(value) + U")";
+}
+
 String bracketed(float r)
 {
     String s = U"(";
@@ -137,6 +252,10 @@ void cleanUp(String &t, EvalContext &context)
     for (char32_t c : t) {
         if (isDeleted(c))
             continue;
+        if (c == U',') {
+            out.push_back(context.decimalComma ? U'.' : U',');
+            continue;
+        }
         if (c == BoundMinus) {
             out.push_back(U'\uFFFD'); // typed, it is no sign, only an unknown character
             continue;
@@ -148,6 +267,8 @@ void cleanUp(String &t, EvalContext &context)
             out.append(r);
     }
     t.swap(out);
+    if (!context.decimalComma)
+        dropThousandsSeparators(t);
 
     // X as a multiplication sign, except in XOR, EXP and FIX.
     for (std::size_t i = 0; i < t.size(); ++i) {
@@ -176,6 +297,7 @@ void cleanUp(String &t, EvalContext &context)
         replaceAll(t, U"RAND", bracketed(r2));
         replaceAll(t, U"RND", bracketed(r3));
         replaceAll(t, U"PI", U"(3.14159265359)");
+        replaceAll(t, U"ANS", lastAnswerText(context));
     }
 
     // Equals signs at the ends: =2+2= is worked out as 2+2.
@@ -196,6 +318,11 @@ void cleanUp(String &t, EvalContext &context)
             break;
         }
     }
+
+    if (beginsWithOperator(t))
+        t.insert(0, lastAnswerText(context));
+    if (context.answerBase != 10)
+        readFullWidthRadixNumbersAsNegative(t);
 }
 
 } // namespace Eval::Text

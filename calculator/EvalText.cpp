@@ -36,11 +36,12 @@ View trimSpaces(View t)
     return t.substr(b, e - b);
 }
 
-
-// is a decimal (digits with at most one "." and at least one digit, optionally followed
-// by E, an optional sign and digits), or &H with hexadecimal digits, or &O with octal
-// digits. The scans below find the longest body from a fixed start (forwards) or to a
-// fixed end (backwards) in one pass, so operand scans never re-test every candidate.
+// A number body, a number text without its sign and surrounding spaces, is a decimal
+// (digits with at most one "." and at least one digit, optionally followed by E, an
+// optional sign and digits), or &H with hexadecimal digits, &O with octal digits or &B
+// with binary digits. The scans below find the longest body from a fixed start
+// (forwards) or to a fixed end (backwards) in one pass, so operand scans never re-test
+// every candidate.
 
 // End of the longest body that starts at b; b when there is none.
 std::size_t bodyForward(View t, std::size_t b)
@@ -49,10 +50,10 @@ std::size_t bodyForward(View t, std::size_t b)
     if (b >= n)
         return b;
     if (t[b] == U'&') {
-        if (b + 1 < n && (t[b + 1] == U'H' || t[b + 1] == U'O')) {
-            const bool hex = t[b + 1] == U'H';
+        const int radix = b + 1 < n ? radixOf(t[b + 1]) : 0;
+        if (radix != 0) {
             std::size_t i = b + 2;
-            while (i < n && (hex ? isHexDigit(t[i]) : isOctDigit(t[i])))
+            while (i < n && isRadixDigit(t[i], radix))
                 ++i;
             return i > b + 2 ? i : b;
         }
@@ -142,6 +143,11 @@ std::size_t bodyBackward(View t, std::size_t e)
         while (i > 0 && isOctDigit(t[i - 1]))
             --i;
         if (i < e && i >= 2 && t[i - 2] == U'&' && t[i - 1] == U'O')
+            return i - 2;
+        i = e;
+        while (i > 0 && isBinDigit(t[i - 1]))
+            --i;
+        if (i < e && i >= 2 && t[i - 2] == U'&' && t[i - 1] == U'B')
             return i - 2;
     }
     if (!isDigit(last) && last != U'.')
@@ -234,7 +240,7 @@ double bodyValue(View body)
     if (body[0] == BoundMinus)
         return -bodyValue(body.substr(1));
     if (body[0] == U'&') {
-        const double radix = body[1] == U'H' ? 16 : 8;
+        const double radix = radixOf(body[1]);
         double v = 0;
         for (std::size_t i = 2; i < body.size(); ++i) {
             const char32_t c = body[i];

@@ -15,6 +15,13 @@ using View = std::u32string_view;
 inline bool isDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
 inline bool isHexDigit(char32_t c) { return isDigit(c) || (c >= U'A' && c <= U'F'); }
 inline bool isOctDigit(char32_t c) { return c >= U'0' && c <= U'7'; }
+inline bool isBinDigit(char32_t c) { return c == U'0' || c == U'1'; }
+// The radix of the number that "&" and this letter begin: 16, 8 or 2; 0 for none.
+inline int radixOf(char32_t letter) { return letter == U'H' ? 16 : letter == U'O' ? 8 : letter == U'B' ? 2 : 0; }
+inline bool isRadixDigit(char32_t c, int radix)
+{
+    return radix == 16 ? isHexDigit(c) : radix == 8 ? isOctDigit(c) : radix == 2 && isBinDigit(c);
+}
 inline bool isSign(char32_t c) { return c == U'+' || c == U'-'; }
 
 // The characters that may stand on either side of a keyword.
@@ -52,5 +59,9 @@ struct EmptySum {};
 // The clean-up of a typed sum (top-level evaluations only), after trimming and
 // upper-casing; throws EmptySum when nothing is left.
 void cleanUp(String &t, EvalContext &context);
+
+// The answer of a top-level evaluation as the user sees it: in the chosen base where it
+// is a whole number of the 32-bit range, with the chosen decimal sign.
+std::string presentAnswer(std::string answer, const EvalContext &context);
 
 } // namespace Eval::Text

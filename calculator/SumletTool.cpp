@@ -6,6 +6,22 @@
 
 #include <QComboBox>
 
+namespace {
+
+// The "Answers in" items in menu order, with their bases and their stored names.
+struct AnswerBaseItem {
+    const char *caption;
+    int base;
+};
+constexpr std::array<AnswerBaseItem, 4> answerBases{{
+    {"Decimal", 10},
+    {"Hexadecimal", 16},
+    {"Octal", 8},
+    {"Binary", 2},
+}};
+
+} // namespace
+
 SumletTool::SumletTool()
 {
     m_context.random = clockSeededRandom();
@@ -29,6 +45,21 @@ void SumletTool::addMenuItems(MainMenu &menu, Extras &extras)
     mnuAngleType[1] = mnuAngleTypeMenu->addAction(QStringLiteral("Measure in degrees"));
     mnuAngleTypeRoot = mnuAngleTypeMenu->menuAction();
     menu.insertAfterFirstBar(mnuAngleTypeRoot);
+
+    mnuDecimalComma = new QAction(QStringLiteral("Decimal comma"), &menu);
+    mnuDecimalComma->setCheckable(true);
+    menu.insertAfterFirstBar(mnuDecimalComma);
+    QObject::connect(mnuDecimalComma, &QAction::triggered, &menu, [this] { toggleDecimalComma(); });
+
+    mnuAnswerBaseMenu = new QMenu(QStringLiteral("Answers in"), &menu);
+    for (std::size_t index = 0; index < answerBases.size(); ++index) {
+        mnuAnswerBase[index] = mnuAnswerBaseMenu->addAction(QString::fromLatin1(answerBases[index].caption));
+        mnuAnswerBase[index]->setCheckable(true);
+        QObject::connect(mnuAnswerBase[index], &QAction::triggered, mnuAnswerBaseMenu,
+                         [this, index] { chooseAnswerBase(int(index)); });
+    }
+    mnuAnswerBaseRoot = mnuAnswerBaseMenu->menuAction();
+    menu.insertAfterFirstBar(mnuAnswerBaseRoot);
     mnuMainBar2 = menu.addToolSeparatorAfterFirstBar();
 
     for (int index = 0; index < 2; ++index) {
@@ -42,7 +73,13 @@ void SumletTool::addMenuItems(MainMenu &menu, Extras &extras)
 
 void SumletTool::loadExtras(Extras &extras)
 {
-    m_context.AnglesInDegrees = extras.settings().ReadBoolSetting("General", "Angles In Degrees", false);
+    const SettingsStore &settings = extras.settings();
+    m_context.AnglesInDegrees = settings.ReadBoolSetting("General", "Angles In Degrees", false);
+    m_context.decimalComma = settings.ReadBoolSetting("General", "Decimal Comma", false);
+    const QString base = settings.ReadStringSetting("General", "Answer Base", QStringLiteral("Decimal"), 20, true);
+    for (const AnswerBaseItem &item : answerBases)
+        if (base.compare(QLatin1String(item.caption), Qt::CaseInsensitive) == 0)
+            m_context.answerBase = item.base;
 }
 
 QueryForm *SumletTool::createPanel(Extras &extras)
@@ -53,7 +90,7 @@ QueryForm *SumletTool::createPanel(Extras &extras)
 
 void SumletTool::SetMenuMode(bool trayMode)
 {
-    for (QAction *item : {mnuCopy, mnuClearList, mnuAngleTypeRoot, mnuMainBar2})
+    for (QAction *item : {mnuCopy, mnuClearList, mnuAngleTypeRoot, mnuDecimalComma, mnuAnswerBaseRoot, mnuMainBar2})
         item->setVisible(!trayMode);
     if (trayMode)
         return;
@@ -61,6 +98,9 @@ void SumletTool::SetMenuMode(bool trayMode)
     mnuClearList->setEnabled(!m_panel->sumList().isEmpty());
     mnuAngleType[0]->setChecked(!m_context.AnglesInDegrees);
     mnuAngleType[1]->setChecked(m_context.AnglesInDegrees);
+    mnuDecimalComma->setChecked(m_context.decimalComma);
+    for (std::size_t index = 0; index < answerBases.size(); ++index)
+        mnuAnswerBase[index]->setChecked(answerBases[index].base == m_context.answerBase);
 }
 
 void SumletTool::focusAfterShow()
@@ -73,4 +113,18 @@ void SumletTool::chooseAngleType(int index)
     m_context.AnglesInDegrees = index == 1;
     m_extras->settings().WriteSetting("General", "Angles In Degrees",
                                       m_context.AnglesInDegrees ? QStringLiteral("True") : QStringLiteral("False"));
+}
+
+void SumletTool::toggleDecimalComma()
+{
+    // The action has already flipped its own check mark.
+    m_context.decimalComma = mnuDecimalComma->isChecked();
+    m_extras->settings().WriteSetting("General", "Decimal Comma",
+                                      m_context.decimalComma ? QStringLiteral("True") : QStringLiteral("False"));
+}
+
+void SumletTool::chooseAnswerBase(int index)
+{
+    m_context.answerBase = answerBases[std::size_t(index)].base;
+    m_extras->settings().WriteSetting("General", "Answer Base", QString::fromLatin1(answerBases[std::size_t(index)].caption));
 }

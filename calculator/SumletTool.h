@@ -33,10 +33,17 @@ public:
     QMenu *mnuAngleTypeMenu = nullptr;
     QAction *mnuAngleTypeRoot = nullptr;
     std::array<QAction *, 2> mnuAngleType{};
+    QAction *mnuDecimalComma = nullptr;
+    QMenu *mnuAnswerBaseMenu = nullptr;
+    QAction *mnuAnswerBaseRoot = nullptr;
+    // Decimal, Hexadecimal, Octal, Binary
+    std::array<QAction *, 4> mnuAnswerBase{};
     QAction *mnuMainBar2 = nullptr;
 
 private:
     void chooseAngleType(int index);
+    void toggleDecimalComma();
+    void chooseAnswerBase(int index);
 
     EvalContext m_context;
     Extras *m_extras = nullptr;

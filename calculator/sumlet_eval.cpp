@@ -12,16 +12,20 @@
 namespace {
 
 const char usage[] =
-    "Usage: sumlet-eval [--degrees] [--] [SUM ...]\n"
+    "Usage: sumlet-eval [--degrees] [--decimal-comma] [--base hex|oct|bin] [--] [SUM ...]\n"
     "\n"
     "Works out each SUM exactly as the calculator does, or, when no SUM is given,\n"
     "each line of standard input (UTF-8; only the line ending \\n or \\r\\n is removed).\n"
     "Prints one line per sum: the answer, or \"Error: \" followed by the message.\n"
+    "Each sum sees the answer of the last one that worked out as ANS, and a sum that\n"
+    "begins with an operator such as * or MOD goes on from it.\n"
     "\n"
     "Options:\n"
-    "  --degrees  trigonometric functions take and give angles in degrees\n"
-    "  --help     show this text and exit\n"
-    "  --         every argument after this is a sum\n"
+    "  --degrees        trigonometric functions take and give angles in degrees\n"
+    "  --decimal-comma  \",\" is the decimal point in sums and answers (2,5*2 is 5)\n"
+    "  --base BASE      whole-number answers in hex (&HFF), oct (&O377) or bin (&B101)\n"
+    "  --help           show this text and exit\n"
+    "  --               every argument after this is a sum\n"
     "\n"
     "Before \"--\", an argument that starts with \"--\" and a letter is an option; any other\n"
     "argument, including one that starts with a single \"-\" such as -5+2, is a sum.\n"
@@ -39,8 +43,10 @@ bool looksLikeOption(std::string_view arg)
 bool evaluateAndPrint(std::string_view sum, EvalContext &context)
 {
     const EvalResult result = EvaluateSum(decodeUtf8(sum), false, context);
-    if (result.success)
+    if (result.success) {
         std::cout << result.text << '\n';
+        context.lastAnswer = result.text;
+    }
     else
         std::cout << "Error: " << result.text << '\n';
     return result.success;
@@ -59,6 +65,29 @@ int main(int argc, char **argv)
             optionsEnded = true;
         } else if (!optionsEnded && arg == "--degrees") {
             context.AnglesInDegrees = true;
+        } else if (!optionsEnded && arg == "--decimal-comma") {
+            context.decimalComma = true;
+        } else if (!optionsEnded && (arg == "--base" || arg.starts_with("--base="))) {
+            std::string_view base;
+            if (arg == "--base") {
+                if (i + 1 < argc)
+                    base = argv[++i];
+            } else {
+                base = arg.substr(7);
+            }
+            if (base == "hex")
+                context.answerBase = 16;
+            else if (base == "oct")
+                context.answerBase = 8;
+            else if (base == "bin")
+                context.answerBase = 2;
+            else if (base == "dec")
+                context.answerBase = 10;
+            else {
+                std::cerr << "sumlet-eval: --base takes hex, oct, bin or dec\n"
+                          << "Try 'sumlet-eval --help'.\n";
+                return 2;
+            }
         } else if (!optionsEnded && arg == "--help") {
             std::cout << usage;
             return 0;
