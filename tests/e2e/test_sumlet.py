@@ -93,6 +93,51 @@ class SumletTest(desktop.DesktopTestCase):
         other.kill()
         del other_window
 
+    def test_decimal_comma_and_answer_base_from_the_menu_and_after_a_restart(self):
+        def newest_answer():
+            items = desktop.settings("Sumlet").get("Sum List", {})
+            return items.get(f"Item {len(items)}")
+
+        def enter(sum_text, answer):
+            desktop.xdotool("type", "--delay", 20, sum_text)
+            desktop.xdotool("key", "Return")
+            desktop.wait_until(lambda: newest_answer() == answer, what=f"{sum_text} to give {answer}")
+
+        # The options and the list stay with this test.
+        def remove_settings():
+            if os.path.exists(desktop.settings_path("Sumlet")):
+                os.remove(desktop.settings_path("Sumlet"))
+        remove_settings()
+        self.addCleanup(remove_settings)
+        proc, icon = self.start_sumlet()
+        desktop.click(*icon)
+        panel = wait_for_panel()
+        x, y, _, _ = desktop.geometry(panel)
+        # The panel's menu with an empty box and list: Copy and Clear list of sums are
+        # greyed, so the first item the arrows reach is Angle functions.
+        desktop.choose_from_menu(x + 100, y + 10, "Down", "Down", "Return")  # Decimal comma
+        desktop.wait_until(lambda: desktop.settings("Sumlet").get("General", {}).get("Decimal Comma") == "True",
+                           what="Decimal comma to be stored")
+        desktop.choose_from_menu(x + 100, y + 10, "Down", "Down", "Down", "Right", "Down", "Return")  # Hexadecimal
+        desktop.wait_until(lambda: desktop.settings("Sumlet").get("General", {}).get("Answer Base") == "Hexadecimal",
+                           what="Answers in Hexadecimal to be stored")
+        desktop.xdotool("windowactivate", "--sync", panel)
+        enter("2,5*2", "&H5")
+        enter("10/4", "2,5")
+        enter("255", "&HFF")
+        enter("0-1", "&HFFFFFFFF")
+
+        # Both options and the list are read back after a restart: ANS is the last answer.
+        proc.kill()
+        proc.wait(5)
+        proc, icon = self.start_sumlet()
+        desktop.click(*icon)
+        wait_for_panel()
+        enter("ANS+2", "&H1")
+        enter("1/4", "0,25")
+        enter("*4", "&H1")
+        self.assertIsNone(proc.poll())
+
     def test_drag_by_the_title_label(self):
         _, icon = self.start_sumlet()
         desktop.wait_until(lambda: not [w for w in desktop.visible_windows("Sumlet") if desktop.size(w) == (306, 194)],
