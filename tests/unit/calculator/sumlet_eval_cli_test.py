@@ -35,6 +35,17 @@ class SumletEvalCli(unittest.TestCase):
         self.assertEqual((code, out), (2, ""))
         self.assertIn("--radians", err)
 
+    def test_options_and_the_last_answer(self):
+        self.assertEqual(run("1,5", "2,000*3")[:2], (1, "Error: Syntax Error\n6000\n"))
+        self.assertEqual(run("--decimal-comma", "2,5*2", "10/4")[:2], (0, "5\n2,5\n"))
+        self.assertEqual(run("--base", "hex", "255", "-1", "0.5")[:2], (0, "&HFF\n&HFFFFFFFF\n0.5\n"))
+        self.assertEqual(run("--base=oct", "8")[:2], (0, "&O10\n"))
+        self.assertEqual(run("--base", "bin", "10")[:2], (0, "&B1010\n"))
+        self.assertEqual(run("--base", "ten", "1")[0], 2)
+        # Each line sees the answer of the last line that worked out.
+        self.assertEqual(run(stdin=b"21\nANS*2\n1/0\n*2\n-2\n*-2\n")[:2],
+                         (1, "21\n42\nError: Cannot divide by zero\n84\n-2\n4\n"))
+
     def test_standard_input(self):
         code, out, _ = run(stdin=b"1+1\r\n  2*3  \n\r\n1/0\n\xc2\xbd\n3")
         self.assertEqual(code, 1)
