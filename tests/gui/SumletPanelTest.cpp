@@ -251,7 +251,8 @@ TEST_F(SumletPanelTest, PanelMenuEnablementAndAngleMode)
 
     extras->SetMenuMode(false);
     EXPECT_EQ(menu.visibleCaptions(),
-              QStringList({"Copy", "Clear list of sums", "-", "Angle functions", "-", "Help", menu.mnuWeb->text(),
+              QStringList({"Copy", "Clear list of sums", "-", "Angle functions", "Decimal comma", "Answers in", "-", "Help",
+                           menu.mnuWeb->text(),
                            "About Sumlet...", "-", "Hot key...", "Hide automatically", "-", "Close"}));
     EXPECT_EQ(menu.defaultAction(), nullptr);
     EXPECT_FALSE(tool->mnuCopy->isEnabled());
@@ -279,6 +280,46 @@ TEST_F(SumletPanelTest, PanelMenuEnablementAndAngleMode)
     EXPECT_EQ(stored("Sum List", "Item 1"), "<missing>");
     extras->SetMenuMode(false);
     EXPECT_FALSE(tool->mnuClearList->isEnabled());
+}
+
+TEST_F(SumletPanelTest, DecimalCommaAndAnswerBaseAreStoredAndShownChecked)
+{
+    start();
+    extras->SetMenuMode(false);
+    EXPECT_FALSE(tool->mnuDecimalComma->isChecked());
+    EXPECT_TRUE(tool->mnuAnswerBase[0]->isChecked());
+    showPanel();
+    tool->mnuDecimalComma->trigger();
+    EXPECT_EQ(stored("General", "Decimal Comma"), "True");
+    tool->mnuAnswerBase[1]->trigger();
+    EXPECT_EQ(stored("General", "Answer Base"), "Hexadecimal");
+    type("255");
+    EXPECT_EQ(panel->inputText(), "&HFF");
+    type("10/4");
+    EXPECT_EQ(panel->inputText(), "2,5");
+    // ANS is the newest answer of the list, here the one just shown.
+    type("ANS*2");
+    EXPECT_EQ(panel->inputText(), "&H5");
+    extras->SetMenuMode(false);
+    EXPECT_TRUE(tool->mnuDecimalComma->isChecked());
+    EXPECT_FALSE(tool->mnuAnswerBase[0]->isChecked());
+    EXPECT_TRUE(tool->mnuAnswerBase[1]->isChecked());
+    tool->mnuDecimalComma->trigger();
+    EXPECT_EQ(stored("General", "Decimal Comma"), "False");
+}
+
+TEST_F(SumletPanelTest, OptionsSurviveARestart)
+{
+    extras.reset();
+    const SettingsStore settings("Sumlet");
+    settings.WriteSetting("General", "Decimal Comma", "True");
+    settings.WriteSetting("General", "Answer Base", "Binary");
+    start();
+    EXPECT_TRUE(tool->context().decimalComma);
+    EXPECT_EQ(tool->context().answerBase, 2);
+    extras->SetMenuMode(false);
+    EXPECT_TRUE(tool->mnuDecimalComma->isChecked());
+    EXPECT_TRUE(tool->mnuAnswerBase[3]->isChecked());
 }
 
 TEST_F(SumletPanelTest, DegreesSurviveARestart)
