@@ -147,6 +147,8 @@ GlyphletPanel::GlyphletPanel(Extras &extras)
     connect(txtSel, &QLineEdit::textChanged, this, &GlyphletPanel::RedrawGrid);
 
     ApplyFont(extras.settings().ReadStringSetting("General", "Font", "Arial", 255, false));
+    m_copyForm = Charmap::copyFormNamed(extras.settings().ReadStringSetting("General", "Copy As", "Characters", 20, true));
+    m_recent = extras.settings().ReadStringSetting("General", "Recent", "", 64, false).left(Charmap::MaxRecent);
     const QSize inner = picChars->innerSize();
     CellSize = Charmap::cellSizeFor(inner.width(), m.toPixelsX(ScrollWidth));
     VisibleRows = 8;
@@ -327,6 +329,40 @@ void GlyphletPanel::CopySelection()
     clipboard->setText(selection());
 }
 
+void GlyphletPanel::copySelectionAs(Charmap::CopyForm form)
+{
+    m_copyForm = form;
+    m_extras.settings().WriteSetting("General", "Copy As", Charmap::copyFormName(form));
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (!clipboard)
+        return;
+    clipboard->clear();
+    clipboard->setText(Charmap::copyText(selection(), form));
+}
+
+void GlyphletPanel::addRecentToSelection(QChar c)
+{
+    const std::optional<int> code = Charmap::codeForChar(c);
+    if (!code)
+        return;
+    QString next = selection();
+    Charmap::SetCharSelected(next, true, *code);
+    txtSel->setText(next);
+    notePick(*code);
+    announcer->announce(lblSel->text() + QLatin1Char(' ') + next);
+}
+
+void GlyphletPanel::notePick(int code)
+{
+    if (!Charmap::IsSelected(selection(), code))
+        return; // a Ctrl click that took it out picked nothing
+    const QString recent = Charmap::recentAfterPick(m_recent, Charmap::charForCode(code));
+    if (recent == m_recent)
+        return;
+    m_recent = recent;
+    m_extras.settings().WriteSetting("General", "Recent", m_recent);
+}
+
 void GlyphletPanel::openFontDialog()
 {
     hideCharView();
@@ -359,6 +395,7 @@ void GlyphletPanel::gridPressed(Qt::MouseButtons buttons, Qt::KeyboardModifiers 
     const QString next = Charmap::selectionAfterClick(selection(), code, modifiers & Qt::ShiftModifier,
                                                       modifiers & Qt::ControlModifier);
     txtSel->setText(next); // its change redraws the highlights
+    notePick(code);
     // The cursor goes where the user clicked (drawn there even when the selection stays).
     if (Charmap::cellRect(code, CellSize, vscMain->value(), VisibleRows) && code != picChars->cursorCode()) {
         picChars->setCursorCode(code);
@@ -372,6 +409,7 @@ void GlyphletPanel::pickAtCursor(bool shift, bool ctrl)
 {
     const QString next = Charmap::selectionAfterClick(selection(), picChars->cursorCode(), shift, ctrl);
     txtSel->setText(next);
+    notePick(picChars->cursorCode());
     announcer->announce(lblSel->text() + QLatin1Char(' ') + next);
 }
 
@@ -396,6 +434,11 @@ void GlyphletPanel::gridKey(QKeyEvent *event)
     const bool shift = event->modifiers() & Qt::ShiftModifier;
     if (event->matches(QKeySequence::Copy)) {
         CopySelection();
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_C && ctrl && shift) {
+        copySelectionAs(m_copyForm);
         event->accept();
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CopyAs.h"
 #include "QueryForm.h"
 
 #include <QStringList>
@@ -52,6 +53,13 @@ public:
     void ShowCharInfo(int code);
     void ApplyFont(const QString &name);
     void CopySelection();
+    // Copies the selection string in a form and remembers the form for Ctrl+Shift+C.
+    void copySelectionAs(Charmap::CopyForm form);
+    Charmap::CopyForm copyForm() const { return m_copyForm; }
+    // The characters picked last, newest first, kept across runs.
+    QString recentPicks() const { return m_recent; }
+    // Adds a character to the selection string as a click on its cell does.
+    void addRecentToSelection(QChar c);
     // Hides the enlarged view, then lets the user choose a font; OK applies and stores it.
     void openFontDialog();
     void hideCharView();
@@ -83,5 +91,10 @@ private:
     double innerGridHeightTwips() const;
     void measureFixedHeight();
 
+    // Notes the character of a pick among the recent ones and stores the list.
+    void notePick(int code);
+
     Extras &m_extras;
+    Charmap::CopyForm m_copyForm = Charmap::CopyForm::Characters;
+    QString m_recent;
 };

@@ -1,10 +1,15 @@
 #pragma once
 
+#include "CopyAs.h"
 #include "Tool.h"
 
+#include <array>
 
+
+class Extras;
 class GlyphletPanel;
 class QAction;
+class QMenu;
 
 // The character map: the codes 32 to 255 of a chosen font, picked into a selection string
 // and copied to the clipboard.
@@ -29,8 +34,18 @@ public:
     GlyphletPanel *panel() const { return m_panel; }
 
     QAction *mnuCopy = nullptr;
+    // Copy as: Characters, Code points, HTML, Escapes; the last one chosen is remembered.
+    QMenu *mnuCopyAsMenu = nullptr;
+    QAction *mnuCopyAsRoot = nullptr;
+    std::array<QAction *, 4> mnuCopyAs{};
+    // Recent: the last characters picked, newest first.
+    QMenu *mnuRecentMenu = nullptr;
+    QAction *mnuRecentRoot = nullptr;
     QAction *mnuFont = nullptr;
 
 private:
+    void fillRecentMenu();
+
+    Extras *m_extras = nullptr;
     GlyphletPanel *m_panel = nullptr; // lives until the program ends
 };

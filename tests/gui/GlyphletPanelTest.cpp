@@ -9,6 +9,7 @@
 #include "GlyphletPanel.h"
 #include "GlyphletTool.h"
 #include "MainMenu.h"
+#include "CopyAs.h"
 #include "WindowWaits.h"
 
 #include <QAccessible>
@@ -275,7 +276,8 @@ TEST_F(GlyphletPanelTest, MenuItemsFollowTheModeAndTheSelection)
     ASSERT_TRUE(eventually([&] { return menu.isVisible(); }));
     QTest::mouseRelease(panel->picChars, Qt::RightButton, Qt::ShiftModifier, cellCentre(200));
     menu.hide();
-    EXPECT_EQ(menu.visibleCaptions().mid(0, 3), (QStringList{"Copy selected characters", "Select font...", "-"}));
+    EXPECT_EQ(menu.visibleCaptions().mid(0, 5),
+              (QStringList{"Copy selected characters", "Copy as", "Recent", "Select font...", "-"}));
     EXPECT_EQ(menu.visibleCaptions().last(), "Close");
     EXPECT_FALSE(tool->mnuCopy->isEnabled());
     EXPECT_EQ(panel->selection(), "");
@@ -285,6 +287,43 @@ TEST_F(GlyphletPanelTest, MenuItemsFollowTheModeAndTheSelection)
     EXPECT_TRUE(tool->mnuCopy->isEnabled());
     tool->mnuCopy->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QString(Charmap::charForCode(200)));
+}
+
+TEST_F(GlyphletPanelTest, CopyAsRemembersItsFormAndRecentPicksOutliveARestart)
+{
+    startShown();
+    click(233);                          // é
+    click(128, Qt::ControlModifier);     // €
+    extras->SetMenuMode(false);
+    EXPECT_TRUE(tool->mnuCopyAsRoot->isEnabled());
+    EXPECT_TRUE(tool->mnuCopyAs[0]->isChecked());
+    tool->mnuCopyAs[2]->trigger();       // HTML
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "&eacute;&euro;");
+    EXPECT_EQ(extras->settings().ReadStringSetting("General", "Copy As", "", 20, true), "HTML");
+    // Ctrl+Shift+C on the grid copies in the form chosen last; Ctrl+C as characters.
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(panel->picChars, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "&eacute;&euro;");
+    QTest::keyClick(panel->picChars, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("é€"));
+    // A Ctrl click that takes a character out picks nothing.
+    click(233, Qt::ControlModifier);
+    EXPECT_EQ(panel->recentPicks(), QStringLiteral("€é"));
+
+    panel->hide();
+    delete panel;
+    panel = nullptr;
+    startShown();
+    EXPECT_EQ(panel->recentPicks(), QStringLiteral("€é"));
+    EXPECT_EQ(panel->copyForm(), Charmap::CopyForm::Html);
+    extras->SetMenuMode(false);
+    const QList<QAction *> recent = tool->mnuRecentMenu->actions();
+    ASSERT_EQ(recent.size(), 2);
+    EXPECT_EQ(recent[0]->text(), Charmap::infoText(128));
+    recent[1]->trigger();                // é, as a Ctrl click on its cell adds it
+    recent[0]->trigger();
+    EXPECT_EQ(panel->selection(), QStringLiteral("é€"));
+    EXPECT_EQ(panel->recentPicks(), QStringLiteral("€é"));
 }
 
 TEST_F(GlyphletPanelTest, ScrollRangeFollowsTheRows)
