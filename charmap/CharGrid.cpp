@@ -1,10 +1,12 @@
 #include "CharGrid.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QTimer>
 #include <QPainter>
+#include <QTimer>
+#include <QToolTip>
 
 #include <cmath>
 
@@ -23,6 +25,31 @@ CharGrid::CharGrid(QWidget *parent)
 QString CharGrid::cellName(int row, int column) const
 {
     return codeName ? codeName((row + 2) * 16 + column) : QString();
+}
+
+QString CharGrid::cellDescription(int row, int column) const
+{
+    return codeDescription ? codeDescription((row + 2) * 16 + column) : QString();
+}
+
+bool CharGrid::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip && codeAt && codeDescription) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const QPoint inner = help->pos() - contentsRect().topLeft();
+        if (contentsRect().contains(help->pos())) {
+            const int code = codeAt(QPointF(inner));
+            const QString name = codeDescription(code);
+            if (!name.isEmpty()) {
+                QToolTip::showText(help->globalPos(), name, this, QRect(help->pos(), QSize(1, 1)));
+                return true;
+            }
+        }
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    return QFrame::event(event);
 }
 
 QRect CharGrid::cellRect(int row, int column) const

@@ -36,12 +36,17 @@ public:
     // What the panel tells of a code: its name, its cell in the inner area's pixels (empty
     // when not on show), whether it is picked.
     std::function<QString(int)> codeName;
+    // The character's Unicode name: the cell's description and, under the pointer, its tip.
+    std::function<QString(int)> codeDescription;
+    // The code under a point of the inner area.
+    std::function<int(QPointF)> codeAt;
     std::function<std::optional<QRect>(int)> codeCell;
     std::function<bool(int)> codeSelected;
 
     int gridRows() const override { return 14; }
     int gridColumns() const override { return 16; }
     QString cellName(int row, int column) const override;
+    QString cellDescription(int row, int column) const override;
     QRect cellRect(int row, int column) const override;
     bool cellSelected(int row, int column) const override;
     int cursorCell() const override { return m_cursor - 32; }
@@ -57,6 +62,7 @@ signals:
     void focusChanged(bool focused);
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;

@@ -2,6 +2,7 @@
 
 #include "Announcer.h"
 #include "CharGrid.h"
+#include "CharNames.h"
 #include "CharView.h"
 #include "CharmapCore.h"
 #include "DrawnGrid.h"
@@ -140,6 +141,8 @@ GlyphletPanel::GlyphletPanel(Extras &extras)
     connect(picChars, &CharGrid::keyPressed, this, &GlyphletPanel::gridKey);
     connect(picChars, &CharGrid::focusChanged, this, &GlyphletPanel::RedrawGrid);
     picChars->codeName = [](int code) { return Charmap::infoText(code); };
+    picChars->codeDescription = [](int code) { return Charmap::unicodeName(Charmap::charForCode(code).unicode()); };
+    picChars->codeAt = [this](QPointF inner) { return CodeAtPoint(inner.x(), inner.y()); };
     picChars->codeCell = [this](int code) {
         return Charmap::cellRect(code, CellSize, vscMain->value(), VisibleRows);
     };
@@ -287,6 +290,9 @@ void GlyphletPanel::updateCharView(int code)
     }
     charView->drawCharacter(Charmap::charForCode(code));
     charView->setAccessibleName(Charmap::infoText(code));
+    const QString name = Charmap::unicodeName(Charmap::charForCode(code).unicode());
+    charView->setToolTip(name);
+    charView->setAccessibleDescription(name);
     if (charView->isVisible())
         charView->update();
     else

@@ -17,6 +17,8 @@ public:
     virtual int gridColumns() const = 0;
     // The cell's name as a screen reader speaks it; "" for an empty cell.
     virtual QString cellName(int row, int column) const = 0;
+    // What a screen reader says after the name, when it describes the cell; "" for nothing.
+    virtual QString cellDescription(int, int) const { return {}; }
     // The cell in the widget's coordinates; an empty rectangle when it is not on show.
     virtual QRect cellRect(int row, int column) const = 0;
     virtual bool cellSelected(int, int) const { return false; }

@@ -152,9 +152,13 @@ public:
 
     QString text(QAccessible::Text t) const override
     {
-        if (t != QAccessible::Name || !grid())
+        if (!grid())
             return {};
-        return grid()->cellName(rowIndex(), columnIndex());
+        if (t == QAccessible::Name)
+            return grid()->cellName(rowIndex(), columnIndex());
+        if (t == QAccessible::Description)
+            return grid()->cellDescription(rowIndex(), columnIndex());
+        return {};
     }
     void setText(QAccessible::Text, const QString &) override {}
 

@@ -709,6 +709,7 @@ TEST_F(GlyphletPanelTest, GridIsATableOfNamedCellsForScreenReaders)
     click(232);
     QTest::mouseMove(panel->picChars, cellCentre(232));
     ASSERT_TRUE(eventually([&] { return panel->charView->isVisible(); }));
+    EXPECT_EQ(panel->charView->toolTip(), "LATIN SMALL LETTER E WITH GRAVE");
     QAccessibleInterface *grid = QAccessible::queryAccessibleInterface(panel->picChars);
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->role(), QAccessible::Table);
@@ -721,12 +722,15 @@ TEST_F(GlyphletPanelTest, GridIsATableOfNamedCellsForScreenReaders)
     const struct {
         int row, column;
         const char *name;
+        const char *description; // the Unicode name, said after the specified label
         bool onShow;
     } cells[] = {
-        {0, 0, "  - character 032 (20h)", false},
-        {0, 6, "& - character 038 (26h)", false},
-        {12, 8, "\u00e8 - character 232 (E8h)", true},
-        {13, 15, "\u00ff - character 255 (FFh)", true},
+        {0, 0, "  - character 032 (20h)", "SPACE", false},
+        {0, 6, "& - character 038 (26h)", "AMPERSAND", false},
+        {6, 0, "\u20ac - character 128 (80h)", "EURO SIGN", true},
+        {6, 1, "\u0081 - character 129 (81h)", "<control-0081>", true},
+        {12, 8, "\u00e8 - character 232 (E8h)", "LATIN SMALL LETTER E WITH GRAVE", true},
+        {13, 15, "\u00ff - character 255 (FFh)", "LATIN SMALL LETTER Y WITH DIAERESIS", true},
     };
     for (const auto &c : cells) {
         SCOPED_TRACE(c.name);
@@ -734,6 +738,7 @@ TEST_F(GlyphletPanelTest, GridIsATableOfNamedCellsForScreenReaders)
         ASSERT_NE(cell, nullptr);
         EXPECT_EQ(cell->role(), QAccessible::Cell);
         EXPECT_EQ(cell->text(QAccessible::Name), QString::fromUtf8(c.name));
+        EXPECT_EQ(cell->text(QAccessible::Description), QString::fromUtf8(c.description));
         EXPECT_EQ(cell->parent(), grid);
         EXPECT_EQ(grid->indexOfChild(cell), c.row * 16 + c.column);
         EXPECT_EQ(cell->state().invisible, !c.onShow);
