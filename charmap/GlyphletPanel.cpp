@@ -1,6 +1,7 @@
 #include "GlyphletPanel.h"
 
 #include "Announcer.h"
+#include "CharFind.h"
 #include "CharGrid.h"
 #include "CharNames.h"
 #include "CharView.h"
@@ -22,6 +23,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 
 #include <cmath>
 
@@ -94,6 +96,16 @@ GlyphletPanel::GlyphletPanel(Extras &extras)
     lblInfo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     placeTwips(lblInfo, iconLeft - Margin - InfoWidth, Margin, InfoWidth, InfoHeight);
     lblInfo->setText(Charmap::infoText('A'));
+
+    txtFind = new QLineEdit(this);
+    txtFind->setAccessibleName(QStringLiteral("Find a character by name or code"));
+    txtFind->setPlaceholderText(QStringLiteral("Name or code"));
+    txtFind->setFont(lblInfo->font());
+    txtFind->hide();
+    txtFind->installEventFilter(this);
+    connect(txtFind, &QLineEdit::textEdited, this, &GlyphletPanel::findChanged);
+    auto *find = new QShortcut(QKeySequence::Find, this, this, [this] { openFind(); });
+    find->setContext(Qt::WidgetWithChildrenShortcut);
 
     cmdFont = new QPushButton(QStringLiteral("Font..."), this);
     cmdFont->setAutoDefault(false);
@@ -358,6 +370,74 @@ void GlyphletPanel::addRecentToSelection(QChar c)
     announcer->announce(lblSel->text() + QLatin1Char(' ') + next);
 }
 
+void GlyphletPanel::openFind(const QString &typed)
+{
+    // Over the info text, centred in the band above the grid.
+    const int height = std::min(txtFind->sizeHint().height(), picChars->y());
+    txtFind->setGeometry(lblInfo->x(), (picChars->y() - height) / 2, lblInfo->width(), height);
+    txtFind->show();
+    txtFind->raise();
+    txtFind->setFocus(Qt::ShortcutFocusReason);
+    if (!typed.isEmpty()) {
+        txtFind->setText(typed);
+        findChanged();
+    } else {
+        txtFind->selectAll();
+    }
+}
+
+void GlyphletPanel::closeFind()
+{
+    txtFind->hide();
+    picChars->setFocus(Qt::OtherFocusReason);
+    DrawnGridAccess::cursorMoved(picChars);
+}
+
+void GlyphletPanel::findChanged()
+{
+    const Charmap::FindQuery query = Charmap::parseFindQuery(txtFind->text());
+    if (query.isEmpty()) {
+        txtFind->setPalette(palette());
+        txtFind->setToolTip(QString());
+        return;
+    }
+    showFound(Charmap::findMatch(query, Charmap::FirstCode, +1, findFacts()));
+}
+
+void GlyphletPanel::findAgain(int step)
+{
+    const Charmap::FindQuery query = Charmap::parseFindQuery(txtFind->text());
+    if (!query.isEmpty())
+        showFound(Charmap::findMatch(query, picChars->cursorCode() + step, step, findFacts()));
+}
+
+Charmap::FactsOfCode GlyphletPanel::findFacts() const
+{
+    return [](int code) {
+        const char32_t c = Charmap::charForCode(code).unicode();
+        return Charmap::CellFacts{c, Charmap::unicodeName(c)};
+    };
+}
+
+void GlyphletPanel::showFound(std::optional<int> code)
+{
+    QPalette colours = palette();
+    if (!code) {
+        // Said in the box, as browsers' find bars do, and to a screen reader.
+        colours.setColor(QPalette::Base, QColor(0xff, 0xdd, 0xdd));
+        colours.setColor(QPalette::Text, Qt::black);
+        txtFind->setPalette(colours);
+        txtFind->setToolTip(QStringLiteral("No character matches"));
+        announcer->announce(QStringLiteral("No character matches"));
+        return;
+    }
+    txtFind->setPalette(colours);
+    txtFind->setToolTip(QString());
+    moveCursor(*code);
+    const QString name = Charmap::unicodeName(Charmap::charForCode(*code).unicode());
+    announcer->announce(name.isEmpty() ? Charmap::infoText(*code) : Charmap::infoText(*code) + QStringLiteral(", ") + name);
+}
+
 void GlyphletPanel::notePick(int code)
 {
     if (!Charmap::IsSelected(selection(), code))
@@ -465,6 +545,12 @@ void GlyphletPanel::gridKey(QKeyEvent *event)
         event->accept();
         return;
     default:
+        // A letter or digit typed on the grid starts a search for it.
+        if (!ctrl && !(event->modifiers() & Qt::AltModifier) && !event->text().isEmpty() &&
+            event->text().at(0).isLetterOrNumber()) {
+            openFind(event->text());
+            event->accept();
+        }
         return; // Escape and the rest go on to the panel
     }
     moveCursor(Charmap::cursorAfterKey(picChars->cursorCode(), *move, VisibleRows));
@@ -523,6 +609,17 @@ void GlyphletPanel::afterPanelMouseMove()
 
 bool GlyphletPanel::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == txtFind && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape) {
+            closeFind();
+            return true;
+        }
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_F3) {
+            findAgain(key->key() == Qt::Key_F3 && (key->modifiers() & Qt::ShiftModifier) ? -1 : +1);
+            return true;
+        }
+    }
     if (watched == txtSel) {
         if (event->type() == QEvent::MouseMove) {
             const auto *move = static_cast<QMouseEvent *>(event);

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "CharFind.h"
 #include "CopyAs.h"
 #include "QueryForm.h"
 
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class Announcer;
 class CharGrid;
@@ -34,6 +36,8 @@ public:
     QPushButton *cmdFont;
     QLabel *lblSel;
     QLineEdit *txtSel;
+    // The find box: over the info text while it is open.
+    QLineEdit *txtFind;
     CharView *charView;
     // Tells a screen reader of each pick.
     Announcer *announcer;
@@ -60,6 +64,12 @@ public:
     QString recentPicks() const { return m_recent; }
     // Adds a character to the selection string as a click on its cell does.
     void addRecentToSelection(QChar c);
+    // Opens the find box with a first text typed on the grid; Escape closes it and gives
+    // the keyboard back to the grid.
+    void openFind(const QString &typed = QString());
+    void closeFind();
+    // The next (+1) or previous (-1) match after the cell cursor.
+    void findAgain(int step);
     // Hides the enlarged view, then lets the user choose a font; OK applies and stores it.
     void openFontDialog();
     void hideCharView();
@@ -93,6 +103,10 @@ private:
 
     // Notes the character of a pick among the recent ones and stores the list.
     void notePick(int code);
+    // Moves the cursor to the first match of the find box's text, or says there is none.
+    void findChanged();
+    Charmap::FactsOfCode findFacts() const;
+    void showFound(std::optional<int> code);
 
     Extras &m_extras;
     Charmap::CopyForm m_copyForm = Charmap::CopyForm::Characters;

@@ -100,6 +100,8 @@ void GlyphletTool::focusAfterShow()
 
 void GlyphletTool::hideCompanionWindows()
 {
-    if (m_panel)
+    if (m_panel) {
         m_panel->hideCharView();
+        m_panel->txtFind->hide();
+    }
 }

@@ -326,6 +326,59 @@ TEST_F(GlyphletPanelTest, CopyAsRemembersItsFormAndRecentPicksOutliveARestart)
     EXPECT_EQ(panel->recentPicks(), QStringLiteral("€é"));
 }
 
+TEST_F(GlyphletPanelTest, FindByNameOrCodeFromTheKeyboard)
+{
+    startShown();
+    panel->picChars->setFocus();
+    // A letter typed on the grid opens the find box with it; each keystroke finds anew.
+    QTest::keyClicks(panel->picChars, "e");
+    ASSERT_TRUE(panel->txtFind->isVisible());
+    EXPECT_TRUE(panel->txtFind->hasFocus());
+    QTest::keyClicks(panel->txtFind, "uro");
+    EXPECT_EQ(panel->picChars->cursorCode(), 128);
+    EXPECT_EQ(panel->announcer->lastMessage(), QStringLiteral("\u20ac - character 128 (80h), EURO SIGN"));
+    // Escape closes the box, not the panel; Space on the grid then picks.
+    QTest::keyClick(panel->txtFind, Qt::Key_Escape);
+    EXPECT_FALSE(panel->txtFind->isVisible());
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(panel->picChars->hasFocus());
+    QTest::keyClick(panel->picChars, Qt::Key_Space);
+    EXPECT_EQ(panel->selection(), QStringLiteral("\u20ac"));
+
+    // Ctrl+F opens it anywhere in the panel; Enter and F3 go on, Shift+F3 back.
+    QTest::keyClick(panel->txtSel, Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(panel->txtFind->hasFocus());
+    panel->txtFind->clear();
+    QTest::keyClicks(panel->txtFind, "e acute");
+    EXPECT_EQ(panel->picChars->cursorCode(), 201);
+    QTest::keyClick(panel->txtFind, Qt::Key_Return);
+    EXPECT_EQ(panel->picChars->cursorCode(), 233);
+    QTest::keyClick(panel->txtFind, Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_EQ(panel->picChars->cursorCode(), 201);
+    QTest::keyClick(panel->txtFind, Qt::Key_F3);
+    EXPECT_EQ(panel->picChars->cursorCode(), 233);
+    // The row of the match is scrolled on show.
+    EXPECT_TRUE(Charmap::cellRect(233, panel->CellSize, panel->vscMain->value(), panel->VisibleRows));
+
+    // Codes as people write them; nothing found says so and leaves the cursor.
+    for (const char *code : {"U+00A7", "0xa7", "#167", "&sect;"}) {
+        panel->txtFind->clear();
+        QTest::keyClicks(panel->txtFind, code);
+        EXPECT_EQ(panel->picChars->cursorCode(), 167) << code;
+    }
+    panel->txtFind->clear();
+    QTest::keyClicks(panel->txtFind, "no such thin");
+    const int before = panel->picChars->cursorCode();
+    QTest::keyClicks(panel->txtFind, "g");
+    EXPECT_EQ(panel->picChars->cursorCode(), before);
+    EXPECT_EQ(panel->announcer->lastMessage(), "No character matches");
+    EXPECT_EQ(panel->txtFind->toolTip(), "No character matches");
+
+    // Hiding the panel closes the box.
+    extras->Close();
+    EXPECT_FALSE(panel->txtFind->isVisible());
+}
+
 TEST_F(GlyphletPanelTest, ScrollRangeFollowsTheRows)
 {
     const struct {
