@@ -47,11 +47,14 @@ def escape_hides(panel, activate=False):
     active window itself, which the test waits for before it presses the key: under load
     that can come late, and xdotool's own --sync gives up at once on a desktop that has
     had no active window yet. Where the host's token is the test's own (activate), no
-    desktop would honour it, and the test activates the panel as a pager would."""
+    desktop would honour it: the test activates the panel as a pager would (GNOME's
+    shell does not report that activation in _NET_ACTIVE_WINDOW)."""
     if activate:
-        rd.run("xdotool", "windowactivate", str(panel[0]), check=False)
-    rd.wait_until(lambda: active_window() == str(panel[0]), timeout=20, what="the panel to become the active window")
-    rd.run("xdotool", "key", "Escape")
+        rd.run("xdotool", "windowactivate", "--sync", str(panel[0]), "key", "Escape", check=False)
+    else:
+        rd.wait_until(lambda: active_window() == str(panel[0]), timeout=20,
+                      what="the panel to become the active window")
+        rd.run("xdotool", "key", "Escape")
     rd.wait_until(lambda: not panels(), what="Escape to hide the panel")
 
 
