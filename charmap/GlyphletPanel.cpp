@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -97,6 +98,13 @@ GlyphletPanel::GlyphletPanel(Extras &extras)
     placeTwips(lblInfo, iconLeft - Margin - InfoWidth, Margin, InfoWidth, InfoHeight);
     lblInfo->setText(Charmap::infoText('A'));
 
+    lblName = new QLabel(this);
+    lblName->setFont(lblInfo->font());
+    lblName->setTextFormat(Qt::PlainText);
+    lblName->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblName->setPalette(lblInfo->palette());
+    lblName->hide();
+
     txtFind = new QLineEdit(this);
     txtFind->setAccessibleName(QStringLiteral("Find a character by name or code"));
     txtFind->setPlaceholderText(QStringLiteral("Name or code"));
@@ -153,7 +161,7 @@ GlyphletPanel::GlyphletPanel(Extras &extras)
     connect(picChars, &CharGrid::keyPressed, this, &GlyphletPanel::gridKey);
     connect(picChars, &CharGrid::focusChanged, this, &GlyphletPanel::RedrawGrid);
     picChars->codeName = [](int code) { return Charmap::infoText(code); };
-    picChars->codeDescription = [](int code) { return Charmap::unicodeName(Charmap::charForCode(code).unicode()); };
+    picChars->codeDescription = [this](int code) { return nameOfCode(code); };
     picChars->codeAt = [this](QPointF inner) { return CodeAtPoint(inner.x(), inner.y()); };
     picChars->codeCell = [this](int code) {
         return Charmap::cellRect(code, CellSize, vscMain->value(), VisibleRows);
@@ -164,12 +172,45 @@ GlyphletPanel::GlyphletPanel(Extras &extras)
     ApplyFont(extras.settings().ReadStringSetting("General", "Font", "Arial", 255, false));
     m_copyForm = Charmap::copyFormNamed(extras.settings().ReadStringSetting("General", "Copy As", "Characters", 20, true));
     m_recent = extras.settings().ReadStringSetting("General", "Recent", "", 64, false).left(Charmap::MaxRecent);
+    m_showNames = extras.settings().ReadBoolSetting("General", "Show Character Names", false);
+    lblName->setVisible(m_showNames);
     const QSize inner = picChars->innerSize();
     CellSize = Charmap::cellSizeFor(inner.width(), m.toPixelsX(ScrollWidth));
     VisibleRows = 8;
     vscMain->setValue(6);
     picChars->setCursorCode(Charmap::codeOnShow(Charmap::FirstCode, vscMain->value(), VisibleRows));
     measureFixedHeight();
+    if (m_showNames)
+        FixedHeight += static_cast<float>(nameLineTwips());
+    resizeTwips(PanelWidth, Charmap::heightForRows(VisibleRows, FixedHeight, CellSize, m.twipsPerPixelY));
+    layoutPanel();
+}
+
+double GlyphletPanel::nameLineTwips() const
+{
+    // From the font alone: the same before the label is first shown as after.
+    return QFontMetrics(lblName->font()).height() * metrics().twipsPerPixelY;
+}
+
+double GlyphletPanel::gridTop() const
+{
+    return m_showNames ? GridTop + nameLineTwips() : GridTop;
+}
+
+QString GlyphletPanel::nameOfCode(int code) const
+{
+    return m_symbolFont ? QString() : Charmap::unicodeName(Charmap::charForCode(code).unicode());
+}
+
+void GlyphletPanel::setShowNames(bool on)
+{
+    if (on == m_showNames)
+        return;
+    m_showNames = on;
+    lblName->setVisible(on);
+    lblName->setText(on && lblInfo->text().size() > 0 ? nameOfCode(LastShownCode) : QString());
+    FixedHeight += static_cast<float>(on ? nameLineTwips() : -nameLineTwips());
+    const ScreenMetrics m = metrics();
     resizeTwips(PanelWidth, Charmap::heightForRows(VisibleRows, FixedHeight, CellSize, m.twipsPerPixelY));
     layoutPanel();
 }
@@ -204,7 +245,9 @@ void GlyphletPanel::layoutPanel()
     const ScreenMetrics m = metrics();
     const int frame = picChars->frameWidth();
     const int innerHeight = VisibleRows * CellSize;
-    picChars->setGeometry(m.toPixelsX(Margin), m.toPixelsY(GridTop), m.toPixelsX(GridWidth), innerHeight + 2 * frame);
+    picChars->setGeometry(m.toPixelsX(Margin), m.toPixelsY(gridTop()), m.toPixelsX(GridWidth), innerHeight + 2 * frame);
+    if (m_showNames)
+        placeTwips(lblName, Margin, GridTop - Margin / 2, GridWidth, nameLineTwips());
 
     vscMain->setGeometry(frame + m.toPixelsX(ScrollLeft), frame, m.toPixelsX(ScrollWidth), innerHeight);
     const int maximum = Charmap::scrollMaximum(VisibleRows);
@@ -216,7 +259,7 @@ void GlyphletPanel::layoutPanel()
 
     const double gridHeight = twipsRect(picChars).height();
     const auto placeInBand = [&](QWidget *control, const BandControl &c) {
-        placeTwips(control, c.left, Charmap::bandTop(GridTop, gridHeight, heightTwips(), c.height), c.width, c.height);
+        placeTwips(control, c.left, Charmap::bandTop(gridTop(), gridHeight, heightTwips(), c.height), c.width, c.height);
     };
     placeInBand(cmdFont, FontButton);
     placeInBand(lblSel, SelLabel);
@@ -287,6 +330,8 @@ void GlyphletPanel::ShowCharInfo(int code)
     lblInfo->setText(Charmap::infoText(code));
     if (lblInfo->isVisible())
         lblInfo->repaint();
+    if (m_showNames)
+        lblName->setText(nameOfCode(code));
     LastShownCode = code;
 }
 
@@ -302,7 +347,7 @@ void GlyphletPanel::updateCharView(int code)
     }
     charView->drawCharacter(Charmap::charForCode(code));
     charView->setAccessibleName(Charmap::infoText(code));
-    const QString name = Charmap::unicodeName(Charmap::charForCode(code).unicode());
+    const QString name = nameOfCode(code);
     charView->setToolTip(name);
     charView->setAccessibleDescription(name);
     if (charView->isVisible())
@@ -322,6 +367,8 @@ void GlyphletPanel::ApplyFont(const QString &name)
     gridFont.setFamily(name);
     gridFont.setPointSizeF(metrics().points(9));
     picChars->setFont(gridFont);
+    // A symbol font draws its own pictures at the codes: the code page's names are not theirs.
+    m_symbolFont = QFontDatabase::writingSystems(QFontInfo(gridFont).family()).contains(QFontDatabase::Symbol);
 
     QFont viewFont = charView->font();
     viewFont.setPointSizeF(metrics().points(30));
@@ -334,7 +381,7 @@ void GlyphletPanel::ApplyFont(const QString &name)
     txtSel->setFont(selFont);
 
     placeTwips(txtSel, SelBox.left,
-               Charmap::bandTop(GridTop, twipsRect(picChars).height(), heightTwips(), SelBox.height), SelBox.width,
+               Charmap::bandTop(gridTop(), twipsRect(picChars).height(), heightTwips(), SelBox.height), SelBox.width,
                SelBox.height);
 }
 
@@ -413,10 +460,7 @@ void GlyphletPanel::findAgain(int step)
 
 Charmap::FactsOfCode GlyphletPanel::findFacts() const
 {
-    return [](int code) {
-        const char32_t c = Charmap::charForCode(code).unicode();
-        return Charmap::CellFacts{c, Charmap::unicodeName(c)};
-    };
+    return [this](int code) { return Charmap::CellFacts{Charmap::charForCode(code).unicode(), nameOfCode(code)}; };
 }
 
 void GlyphletPanel::showFound(std::optional<int> code)
@@ -434,7 +478,7 @@ void GlyphletPanel::showFound(std::optional<int> code)
     txtFind->setPalette(colours);
     txtFind->setToolTip(QString());
     moveCursor(*code);
-    const QString name = Charmap::unicodeName(Charmap::charForCode(*code).unicode());
+    const QString name = nameOfCode(*code);
     announcer->announce(name.isEmpty() ? Charmap::infoText(*code) : Charmap::infoText(*code) + QStringLiteral(", ") + name);
 }
 
@@ -604,6 +648,7 @@ void GlyphletPanel::resizeStep(QPointF pointerTwips)
 void GlyphletPanel::afterPanelMouseMove()
 {
     lblInfo->setText(QString());
+    lblName->setText(QString());
     hideCharView();
 }
 

@@ -38,6 +38,9 @@ public:
     QLineEdit *txtSel;
     // The find box: over the info text while it is open.
     QLineEdit *txtFind;
+    // The Unicode name of the shown character, on a line of its own under the info text,
+    // while "Show character names" is ticked.
+    QLabel *lblName;
     CharView *charView;
     // Tells a screen reader of each pick.
     Announcer *announcer;
@@ -70,6 +73,13 @@ public:
     void closeFind();
     // The next (+1) or previous (-1) match after the cell cursor.
     void findAgain(int step);
+
+    // The Unicode name of a code's character in the grid's font; empty where the font is a
+    // symbol font, whose codes do not stand for the code page's characters.
+    QString nameOfCode(int code) const;
+    bool showsNames() const { return m_showNames; }
+    // Shows or hides the line of names; the panel grows or shrinks by it.
+    void setShowNames(bool on);
     // Hides the enlarged view, then lets the user choose a font; OK applies and stores it.
     void openFontDialog();
     void hideCharView();
@@ -110,5 +120,10 @@ private:
 
     Extras &m_extras;
     Charmap::CopyForm m_copyForm = Charmap::CopyForm::Characters;
+    bool m_showNames = false;
+    bool m_symbolFont = false;
+    // The grid's top: below the line of names while it shows (twips).
+    double gridTop() const;
+    double nameLineTwips() const;
     QString m_recent;
 };

@@ -38,7 +38,16 @@ void GlyphletTool::addMenuItems(MainMenu &menu, Extras &extras)
     mnuRecentMenu = new QMenu(QStringLiteral("Recent"), &menu);
     mnuRecentRoot = mnuRecentMenu->menuAction();
     mnuFont = new QAction(QStringLiteral("Select font..."), &menu);
-    for (QAction *action : {mnuCopy, mnuCopyAsRoot, mnuRecentRoot, mnuFont}) {
+    mnuShowNames = new QAction(QStringLiteral("Show character names"), &menu);
+    mnuShowNames->setCheckable(true);
+    QObject::connect(mnuShowNames, &QAction::triggered, mnuShowNames, [this](bool on) {
+        if (!m_panel)
+            return;
+        m_panel->setShowNames(on);
+        m_extras->settings().WriteSetting("General", "Show Character Names",
+                                          on ? QStringLiteral("True") : QStringLiteral("False"));
+    });
+    for (QAction *action : {mnuCopy, mnuCopyAsRoot, mnuRecentRoot, mnuFont, mnuShowNames}) {
         action->setIconVisibleInMenu(false);
         menu.insertBeforeFirstBar(action);
     }
@@ -60,13 +69,14 @@ QueryForm *GlyphletTool::createPanel(Extras &extras)
 
 void GlyphletTool::SetMenuMode(bool trayMode)
 {
-    for (QAction *action : {mnuCopy, mnuCopyAsRoot, mnuRecentRoot, mnuFont})
+    for (QAction *action : {mnuCopy, mnuCopyAsRoot, mnuRecentRoot, mnuFont, mnuShowNames})
         action->setVisible(!trayMode);
     if (trayMode)
         return;
     const bool anything = m_panel && !m_panel->selection().isEmpty();
     mnuCopy->setEnabled(anything);
     mnuCopyAsRoot->setEnabled(anything);
+    mnuShowNames->setChecked(m_panel && m_panel->showsNames());
     for (std::size_t index = 0; index < copyForms.size(); ++index)
         mnuCopyAs[index]->setChecked(m_panel && copyForms[index] == m_panel->copyForm());
     fillRecentMenu();

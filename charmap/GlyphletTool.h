@@ -42,6 +42,7 @@ public:
     QMenu *mnuRecentMenu = nullptr;
     QAction *mnuRecentRoot = nullptr;
     QAction *mnuFont = nullptr;
+    QAction *mnuShowNames = nullptr;
 
 private:
     void fillRecentMenu();

@@ -26,6 +26,7 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QFontInfo>
 #include <QTest>
 #include <QTimer>
 
@@ -276,8 +277,8 @@ TEST_F(GlyphletPanelTest, MenuItemsFollowTheModeAndTheSelection)
     ASSERT_TRUE(eventually([&] { return menu.isVisible(); }));
     QTest::mouseRelease(panel->picChars, Qt::RightButton, Qt::ShiftModifier, cellCentre(200));
     menu.hide();
-    EXPECT_EQ(menu.visibleCaptions().mid(0, 5),
-              (QStringList{"Copy selected characters", "Copy as", "Recent", "Select font...", "-"}));
+    EXPECT_EQ(menu.visibleCaptions().mid(0, 6), (QStringList{"Copy selected characters", "Copy as", "Recent",
+                                                             "Select font...", "Show character names", "-"}));
     EXPECT_EQ(menu.visibleCaptions().last(), "Close");
     EXPECT_FALSE(tool->mnuCopy->isEnabled());
     EXPECT_EQ(panel->selection(), "");
@@ -377,6 +378,71 @@ TEST_F(GlyphletPanelTest, FindByNameOrCodeFromTheKeyboard)
     // Hiding the panel closes the box.
     extras->Close();
     EXPECT_FALSE(panel->txtFind->isVisible());
+}
+
+TEST_F(GlyphletPanelTest, ALineOfNamesGrowsThePanelAndLeavesItAsItWasWhenTurnedOff)
+{
+    startShown();
+    // The same hover, then off the grid, before each picture: the info text is empty.
+    const auto hoverAndLeave = [&] {
+        QTest::mouseMove(panel->picChars, cellCentre(128));
+        QTest::mouseMove(panel, QPoint(5, panel->height() / 2));
+        return eventually([&] { return panel->lblInfo->text().isEmpty(); });
+    };
+    ASSERT_TRUE(hoverAndLeave());
+    const QRect panelBefore = panel->geometry();
+    const QRect gridBefore = panel->picChars->geometry();
+    const QRect selBefore = panel->txtSel->geometry();
+    const QImage pixelsBefore = panel->grab().toImage();
+    EXPECT_FALSE(panel->lblName->isVisible());
+
+    tool->mnuShowNames->trigger();
+    EXPECT_EQ(extras->settings().ReadStringSetting("General", "Show Character Names", "", 10, true), "True");
+    ASSERT_TRUE(panel->lblName->isVisible());
+    const int line = panel->lblName->height();
+    EXPECT_GT(line, 0);
+    EXPECT_EQ(panel->height(), panelBefore.height() + line);
+    EXPECT_EQ(panel->picChars->geometry(), gridBefore.translated(0, line));
+    EXPECT_EQ(panel->txtSel->geometry(), selBefore.translated(0, line));
+    EXPECT_EQ(panel->width(), panelBefore.width());
+    QTest::mouseMove(panel->picChars, cellCentre(128));
+    ASSERT_TRUE(eventually([&] { return panel->lblName->text() == "EURO SIGN"; }));
+    // The line lies between the info text and the grid, inside the panel's margins.
+    EXPECT_GE(panel->lblName->y(), panel->lblInfo->geometry().bottom());
+    EXPECT_LE(panel->lblName->geometry().bottom(), panel->picChars->y());
+
+    tool->mnuShowNames->trigger();
+    EXPECT_FALSE(panel->lblName->isVisible());
+    EXPECT_EQ(panel->geometry().size(), panelBefore.size());
+    EXPECT_EQ(panel->picChars->geometry(), gridBefore);
+    ASSERT_TRUE(hoverAndLeave());
+    const QImage pixelsAfter = panel->grab().toImage();
+    EXPECT_TRUE(pixelsAfter == pixelsBefore) << "the panel is not as it was before the names were shown";
+
+    // Read back at the next start: the panel opens with the line.
+    store("Show Character Names", "True");
+    panel->hide();
+    delete panel;
+    panel = nullptr;
+    startShown();
+    EXPECT_TRUE(panel->lblName->isVisible());
+    EXPECT_EQ(panel->height(), panelBefore.height() + line);
+}
+
+TEST_F(GlyphletPanelTest, ASymbolFontsCharactersGetNoCodePageNames)
+{
+    startShown();
+    panel->ApplyFont("D050000L");
+    ASSERT_TRUE(QFontDatabase::writingSystems(QFontInfo(panel->picChars->font()).family()).contains(QFontDatabase::Symbol))
+        << "the dingbats font is not installed";
+    EXPECT_EQ(panel->nameOfCode(128), "");
+    QAccessibleInterface *grid = QAccessible::queryAccessibleInterface(panel->picChars);
+    EXPECT_EQ(grid->tableInterface()->cellAt(6, 0)->text(QAccessible::Description), "");
+    panel->openFind("euro");
+    EXPECT_EQ(panel->txtFind->toolTip(), "No character matches");
+    panel->closeFind();
+    panel->ApplyFont("Liberation Sans");
+    EXPECT_EQ(panel->nameOfCode(128), "EURO SIGN");
 }
 
 TEST_F(GlyphletPanelTest, ScrollRangeFollowsTheRows)
