@@ -435,8 +435,10 @@ void GlyphletPanel::openFind(const QString &typed)
 
 void GlyphletPanel::closeFind()
 {
-    txtFind->hide();
+    // The grid takes the keyboard first, or hiding the box would pass it to the next
+    // control in the tab order for a moment, and a screen reader would say so.
     picChars->setFocus(Qt::OtherFocusReason);
+    txtFind->hide();
     DrawnGridAccess::cursorMoved(picChars);
 }
 

@@ -208,6 +208,42 @@ class GlyphletTest(desktop.DesktopTestCase):
             desktop.wait_until(lambda: not panels(), what="Escape to hide the panel")
         self.assertIsNone(proc.poll())
 
+    def test_find_the_euro_sign_by_name_pick_it_and_copy_it_as_html(self):
+        with open(desktop.settings_path("Glyphlet"), "w", encoding="utf-8") as f:
+            f.write("[General]\nCopy As=HTML\n")
+        self.addCleanup(os.remove, desktop.settings_path("Glyphlet"))
+        proc, icon = self.start_glyphlet(env=accessibility.ENV)
+        app = accessibility.application("Glyphlet")
+        with accessibility.EventLog("Glyphlet") as log:
+            self.open_panel(icon)
+            desktop.move_pointer(*icon)
+            log.wait_for(lambda e: e.focused and e.role == "table cell", what="the cursor's cell to be focused")
+            desktop.xdotool("key", "End")  # away from the euro sign first
+            desktop.xdotool("key", "ctrl+f")
+            find = accessibility.find(app, "text", "Find a character by name or code")
+            log.wait_for(lambda e: e.focused and e.name == "Find a character by name or code", what="the find box")
+            since = log.mark()
+            desktop.xdotool("type", "--delay", 40, "euro")
+            log.wait_for(lambda e: e.announced and e.name == "\u20ac - character 128 (80h), EURO SIGN",
+                         what="the match and its name spoken", since=since)
+            desktop.xdotool("key", "Return")  # the only match: the cursor stays on it
+            desktop.xdotool("key", "Escape")
+            log.wait_for(lambda e: e.focused and e.name == "\u20ac - character 128 (80h)",
+                         what="the grid back with the cursor on the euro sign")
+            self.assertNotIn("showing", accessibility.states(find))
+            # Its cell tells its name too.
+            self.assertEqual(accessibility.focused(app).description, "EURO SIGN")
+            desktop.xdotool("key", "space")
+            log.wait_for(lambda e: e.announced and e.name == "Selected characters: \u20ac", what="the pick announced")
+            desktop.xdotool("key", "ctrl+c")
+            desktop.wait_until(lambda: desktop.clipboard() == "\u20ac", what="the euro sign on the clipboard")
+            # Ctrl+Shift+C copies in the form stored from an earlier run.
+            desktop.xdotool("key", "ctrl+shift+c")
+            desktop.wait_until(lambda: desktop.clipboard() == "&euro;", what="&euro; on the clipboard")
+            print("\nGlyphlet find, spoken:", log.spoken(), flush=True)
+        self.assertEqual(general_settings().get("Recent"), "\u20ac")
+        self.assertIsNone(proc.poll())
+
 
 if __name__ == "__main__":
     unittest.main()
