@@ -302,10 +302,11 @@ void GlyphletPanel::RedrawGrid()
             }
             // No mnemonic processing: "&" is drawn as itself.
             painter.drawText(*cell, Qt::AlignCenter | Qt::TextSingleLine, QString(Charmap::charForCode(code)));
-            // The cell cursor, while the grid has the keyboard focus: a frame two pixels
-            // wide just inside the cell, in the colour of its character, so it stands out
-            // from the cell as the character does, on a picked cell as on any other.
-            if (code == picChars->cursorCode() && picChars->hasFocus()) {
+            // The cell cursor, while the grid has the keyboard focus or the find box moves
+            // it: a frame two pixels wide just inside the cell, in the colour of its
+            // character, so it stands out from the cell as the character does, on a
+            // picked cell as on any other.
+            if (code == picChars->cursorCode() && (picChars->hasFocus() || txtFind->isVisible())) {
                 painter.save();
                 painter.setPen(QPen(painter.pen().color(), 2));
                 painter.setBrush(Qt::NoBrush);
@@ -425,6 +426,7 @@ void GlyphletPanel::openFind(const QString &typed)
     txtFind->show();
     txtFind->raise();
     txtFind->setFocus(Qt::ShortcutFocusReason);
+    RedrawGrid(); // the cell cursor shows while the box moves it
     if (!typed.isEmpty()) {
         txtFind->setText(typed);
         findChanged();

@@ -56,6 +56,11 @@ print(*desktop.tray_icon('$tool'))") || { status=1; kill "$pid"; continue; }
       # A worked sum, so the picture shows an answer.
       xdotool windowactivate --sync "$id" type --delay 20 '200*15%'
       xdotool key Return
+    elif [ "$tool" = Glyphlet ]; then
+      # A search by name, so the picture shows the find box and its match.
+      xdotool windowactivate --sync "$id" key ctrl+f
+      xdotool type --delay 20 'e acute'
+      xdotool key Return
     fi
     sleep 0.5 # let it draw
     import -window "$id" -strip "$out/${tool,,}.png"
