@@ -98,20 +98,6 @@ GlyphletPanel::GlyphletPanel(Extras &extras)
     placeTwips(lblInfo, iconLeft - Margin - InfoWidth, Margin, InfoWidth, InfoHeight);
     lblInfo->setText(Charmap::infoText('A'));
 
-    lblName = new QLabel(this);
-    lblName->setFont(lblInfo->font());
-    lblName->setTextFormat(Qt::PlainText);
-    lblName->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lblName->setPalette(lblInfo->palette());
-    lblName->hide();
-
-    txtFind = new QLineEdit(this);
-    txtFind->setAccessibleName(QStringLiteral("Find a character by name or code"));
-    txtFind->setPlaceholderText(QStringLiteral("Name or code"));
-    txtFind->setFont(lblInfo->font());
-    txtFind->hide();
-    txtFind->installEventFilter(this);
-    connect(txtFind, &QLineEdit::textEdited, this, &GlyphletPanel::findChanged);
     auto *find = new QShortcut(QKeySequence::Find, this, this, [this] { openFind(); });
     find->setContext(Qt::WidgetWithChildrenShortcut);
 
@@ -173,7 +159,8 @@ GlyphletPanel::GlyphletPanel(Extras &extras)
     m_copyForm = Charmap::copyFormNamed(extras.settings().ReadStringSetting("General", "Copy As", "Characters", 20, true));
     m_recent = extras.settings().ReadStringSetting("General", "Recent", "", 64, false).left(Charmap::MaxRecent);
     m_showNames = extras.settings().ReadBoolSetting("General", "Show Character Names", false);
-    lblName->setVisible(m_showNames);
+    if (m_showNames)
+        ensureNameLine()->show();
     const QSize inner = picChars->innerSize();
     CellSize = Charmap::cellSizeFor(inner.width(), m.toPixelsX(ScrollWidth));
     VisibleRows = 8;
@@ -189,7 +176,37 @@ GlyphletPanel::GlyphletPanel(Extras &extras)
 double GlyphletPanel::nameLineTwips() const
 {
     // From the font alone: the same before the label is first shown as after.
-    return QFontMetrics(lblName->font()).height() * metrics().twipsPerPixelY;
+    return QFontMetrics(lblInfo->font()).height() * metrics().twipsPerPixelY;
+}
+
+QLabel *GlyphletPanel::ensureNameLine()
+{
+    if (!lblName) {
+        lblName = new QLabel(this);
+        lblName->setFont(lblInfo->font());
+        lblName->setTextFormat(Qt::PlainText);
+        lblName->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        lblName->setPalette(lblInfo->palette());
+    }
+    return lblName;
+}
+
+QLineEdit *GlyphletPanel::ensureFindBox()
+{
+    if (!txtFind) {
+        txtFind = new QLineEdit(this);
+        txtFind->setAccessibleName(QStringLiteral("Find a character by name or code"));
+        txtFind->setPlaceholderText(QStringLiteral("Name or code"));
+        txtFind->setFont(lblInfo->font());
+        txtFind->installEventFilter(this);
+        connect(txtFind, &QLineEdit::textEdited, this, &GlyphletPanel::findChanged);
+    }
+    return txtFind;
+}
+
+bool GlyphletPanel::findIsOpen() const
+{
+    return txtFind && txtFind->isVisible();
 }
 
 double GlyphletPanel::gridTop() const
@@ -199,7 +216,11 @@ double GlyphletPanel::gridTop() const
 
 QString GlyphletPanel::nameOfCode(int code) const
 {
-    return m_symbolFont ? QString() : Charmap::unicodeName(Charmap::charForCode(code).unicode());
+    // A symbol font draws its own pictures at the codes: the code page's names are not
+    // theirs. Asking reads the whole font database, so it waits for the first name.
+    if (!m_symbolFont)
+        m_symbolFont = QFontDatabase::writingSystems(QFontInfo(picChars->font()).family()).contains(QFontDatabase::Symbol);
+    return *m_symbolFont ? QString() : Charmap::unicodeName(Charmap::charForCode(code).unicode());
 }
 
 void GlyphletPanel::setShowNames(bool on)
@@ -207,7 +228,7 @@ void GlyphletPanel::setShowNames(bool on)
     if (on == m_showNames)
         return;
     m_showNames = on;
-    lblName->setVisible(on);
+    ensureNameLine()->setVisible(on);
     lblName->setText(on && lblInfo->text().size() > 0 ? nameOfCode(LastShownCode) : QString());
     FixedHeight += static_cast<float>(on ? nameLineTwips() : -nameLineTwips());
     const ScreenMetrics m = metrics();
@@ -306,7 +327,7 @@ void GlyphletPanel::RedrawGrid()
             // it: a frame two pixels wide just inside the cell, in the colour of its
             // character, so it stands out from the cell as the character does, on a
             // picked cell as on any other.
-            if (code == picChars->cursorCode() && (picChars->hasFocus() || txtFind->isVisible())) {
+            if (code == picChars->cursorCode() && (picChars->hasFocus() || findIsOpen())) {
                 painter.save();
                 painter.setPen(QPen(painter.pen().color(), 2));
                 painter.setBrush(Qt::NoBrush);
@@ -368,8 +389,7 @@ void GlyphletPanel::ApplyFont(const QString &name)
     gridFont.setFamily(name);
     gridFont.setPointSizeF(metrics().points(9));
     picChars->setFont(gridFont);
-    // A symbol font draws its own pictures at the codes: the code page's names are not theirs.
-    m_symbolFont = QFontDatabase::writingSystems(QFontInfo(gridFont).family()).contains(QFontDatabase::Symbol);
+    m_symbolFont.reset(); // asked of the font database when a name is first wanted
 
     QFont viewFont = charView->font();
     viewFont.setPointSizeF(metrics().points(30));
@@ -421,6 +441,7 @@ void GlyphletPanel::addRecentToSelection(QChar c)
 void GlyphletPanel::openFind(const QString &typed)
 {
     // Over the info text, centred in the band above the grid.
+    ensureFindBox();
     const int height = std::min(txtFind->sizeHint().height(), picChars->y());
     txtFind->setGeometry(lblInfo->x(), (picChars->y() - height) / 2, lblInfo->width(), height);
     txtFind->show();
@@ -440,12 +461,15 @@ void GlyphletPanel::closeFind()
     // The grid takes the keyboard first, or hiding the box would pass it to the next
     // control in the tab order for a moment, and a screen reader would say so.
     picChars->setFocus(Qt::OtherFocusReason);
-    txtFind->hide();
+    if (txtFind)
+        txtFind->hide();
     DrawnGridAccess::cursorMoved(picChars);
 }
 
 void GlyphletPanel::findChanged()
 {
+    if (!txtFind)
+        return;
     const Charmap::FindQuery query = Charmap::parseFindQuery(txtFind->text());
     if (query.isEmpty()) {
         txtFind->setPalette(palette());
@@ -457,6 +481,8 @@ void GlyphletPanel::findChanged()
 
 void GlyphletPanel::findAgain(int step)
 {
+    if (!txtFind)
+        return;
     const Charmap::FindQuery query = Charmap::parseFindQuery(txtFind->text());
     if (!query.isEmpty())
         showFound(Charmap::findMatch(query, picChars->cursorCode() + step, step, findFacts()));
@@ -652,13 +678,14 @@ void GlyphletPanel::resizeStep(QPointF pointerTwips)
 void GlyphletPanel::afterPanelMouseMove()
 {
     lblInfo->setText(QString());
-    lblName->setText(QString());
+    if (lblName)
+        lblName->setText(QString());
     hideCharView();
 }
 
 bool GlyphletPanel::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == txtFind && event->type() == QEvent::KeyPress) {
+    if (txtFind && watched == txtFind && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Escape) {
             closeFind();

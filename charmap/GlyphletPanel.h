@@ -36,11 +36,11 @@ public:
     QPushButton *cmdFont;
     QLabel *lblSel;
     QLineEdit *txtSel;
-    // The find box: over the info text while it is open.
-    QLineEdit *txtFind;
+    // The find box: over the info text while it is open; made when first opened.
+    QLineEdit *txtFind = nullptr;
     // The Unicode name of the shown character, on a line of its own under the info text,
-    // while "Show character names" is ticked.
-    QLabel *lblName;
+    // while "Show character names" is ticked; made when first shown.
+    QLabel *lblName = nullptr;
     CharView *charView;
     // Tells a screen reader of each pick.
     Announcer *announcer;
@@ -73,6 +73,7 @@ public:
     void closeFind();
     // The next (+1) or previous (-1) match after the cell cursor.
     void findAgain(int step);
+    bool findIsOpen() const;
 
     // The Unicode name of a code's character in the grid's font; empty where the font is a
     // symbol font, whose codes do not stand for the code page's characters.
@@ -121,9 +122,11 @@ private:
     Extras &m_extras;
     Charmap::CopyForm m_copyForm = Charmap::CopyForm::Characters;
     bool m_showNames = false;
-    bool m_symbolFont = false;
+    mutable std::optional<bool> m_symbolFont;
     // The grid's top: below the line of names while it shows (twips).
     double gridTop() const;
     double nameLineTwips() const;
+    QLabel *ensureNameLine();
+    QLineEdit *ensureFindBox();
     QString m_recent;
 };

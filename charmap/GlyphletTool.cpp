@@ -112,6 +112,7 @@ void GlyphletTool::hideCompanionWindows()
 {
     if (m_panel) {
         m_panel->hideCharView();
-        m_panel->txtFind->hide();
+        if (m_panel->txtFind)
+            m_panel->txtFind->hide();
     }
 }

@@ -394,7 +394,8 @@ TEST_F(GlyphletPanelTest, ALineOfNamesGrowsThePanelAndLeavesItAsItWasWhenTurnedO
     const QRect gridBefore = panel->picChars->geometry();
     const QRect selBefore = panel->txtSel->geometry();
     const QImage pixelsBefore = panel->grab().toImage();
-    EXPECT_FALSE(panel->lblName->isVisible());
+    EXPECT_TRUE(!panel->lblName || !panel->lblName->isVisible());
+    EXPECT_EQ(panel->txtFind, nullptr); // made when first wanted, not at start
 
     tool->mnuShowNames->trigger();
     EXPECT_EQ(extras->settings().ReadStringSetting("General", "Show Character Names", "", 10, true), "True");
