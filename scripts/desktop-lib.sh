@@ -45,8 +45,8 @@ package_of() {
     xdpyinfo | xprop | xwininfo | xmessage) echo x11-utils ;;
     xset | xrandr | xmodmap) echo x11-xserver-utils ;;
     import | convert | compare) echo imagemagick ;;
-    dbus-daemon | dbus-send) echo dbus ;;
-    dbus-update-activation-environment) echo dbus-bin ;;
+    dbus-daemon) echo dbus-daemon ;;
+    dbus-send | dbus-update-activation-environment) echo dbus-bin ;;
     /usr/libexec/at-spi-bus-launcher) echo at-spi2-core ;;
     python3) echo python3 ;;
     python3:pyatspi) echo python3-pyatspi ;;
