@@ -15,9 +15,10 @@
 # The command gets DISPLAY (XWayland or Xvfb), WAYLAND_DISPLAY where there is one,
 # DESKTOP_KIND, DESKTOP_LOGS (a folder for logs and screenshots, kept when
 # DESKTOP_KEEP_LOGS names a folder), and where there is a panel HOST_PID, its process,
-# and HOST_COMMAND, the command that starts it again after a test stopped it. A desktop that cannot run here at all (not
-# installed, or its compositor does not start) ends the run with status 77 and says why;
-# everything else is the command's status. Only processes started here are ended: those
+# and HOST_COMMAND, the command that starts it again after a test stopped it. A program
+# of the desktop that is not installed ends the run with status 1 and a line naming its
+# package; a desktop whose compositor does not start here ends it with status 77 and says
+# why; everything else is the command's status. Only processes started here are ended: those
 # whose environment names the private runtime folder, and the ones recorded.
 #
 #   DESKTOP_TIMEOUT  seconds, default 300
