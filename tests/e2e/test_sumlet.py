@@ -86,7 +86,10 @@ class SumletTest(desktop.DesktopTestCase):
         other = self.start("xmessage", "-geometry", "300x100+100+100", "another program")
         other_window = desktop.wait_until(lambda: desktop.visible_windows("xmessage"), what="xmessage")[0]
         desktop.click(*icon)
-        wait_for_panel()
+        reopened = wait_for_panel()
+        # Once it is active: until its activation has come the tool still counts as
+        # active (for two seconds at most), so a click made sooner hides it later.
+        desktop.wait_until(lambda: desktop.active_window() == reopened, what="the reopened panel to be active")
         desktop.click(150, 130)
         desktop.wait_until(lambda: not panels(), timeout=1.5, what="auto-hide")
         self.assertIsNone(proc.poll())
