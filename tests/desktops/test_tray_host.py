@@ -43,17 +43,22 @@ def active_window():
 
 
 def escape_hides(panel, activate=False):
-    """Escape, once the panel has the keyboard, hides it. The tool makes its panel the
-    active window itself, which the test waits for before it presses the key: under load
-    that can come late, and xdotool's own --sync gives up at once on a desktop that has
-    had no active window yet. Where the host's token is the test's own (activate), no
-    desktop would honour it: the test activates the panel as a pager would (GNOME's
-    shell does not report that activation in _NET_ACTIVE_WINDOW)."""
-    if activate:
+    """Escape, once the panel has the keyboard, hides it. The test waits for the panel to
+    be the active window before it presses the key: under load that comes late, and
+    xdotool's own --sync gives up at once on a desktop that has had no active window yet,
+    so the key went nowhere. On X11 hosts the tool's own activation is waited for. Where
+    the desktop need not honour it (activate: KWin may refuse an activation that no input
+    led to, and a host's token made up by the test is honoured by none), the test
+    activates the panel as a pager would, again until it is active. GNOME's shell does
+    not report that activation in _NET_ACTIVE_WINDOW: there the key follows it."""
+    if rd.KIND == "gnome":
         rd.run("xdotool", "windowactivate", "--sync", str(panel[0]), "key", "Escape", check=False)
     else:
-        rd.wait_until(lambda: active_window() == str(panel[0]), timeout=20,
-                      what="the panel to become the active window")
+        def active():
+            if activate:
+                rd.run("xdotool", "windowactivate", str(panel[0]), check=False)
+            return active_window() == str(panel[0])
+        rd.wait_until(active, timeout=20, interval=0.5, what="the panel to become the active window")
         rd.run("xdotool", "key", "Escape")
     rd.wait_until(lambda: not panels(), what="Escape to hide the panel")
 
@@ -100,7 +105,7 @@ class TrayHostTest(rd.DesktopTestCase):
             panel = rd.wait_until(panels, what="Activate to open the panel")[0]
             self.assertIn("_NET_WM_STATE_SKIP_TASKBAR", rd.wm_states(panel[0]))
             self.assertIn('"test-token"', rd.run("xprop", "-id", str(panel[0]), "_NET_STARTUP_ID"))
-            escape_hides(panel, activate=rd.KIND == "gnome")
+            escape_hides(panel, activate=True)
 
         if "HOST_COMMAND" in os.environ:
             self.restart_host(pid)
