@@ -91,7 +91,9 @@ class SumletTest(desktop.DesktopTestCase):
         # active (for two seconds at most), so a click made sooner hides it later.
         desktop.wait_until(lambda: desktop.active_window() == reopened, what="the reopened panel to be active")
         desktop.click(150, 130)
-        desktop.wait_until(lambda: not panels(), timeout=1.5, what="auto-hide")
+        # Within the half-second check after Qt has seen the focus go (it waits a moment
+        # for it to come back to one of the tool's windows); a busy machine adds to both.
+        desktop.wait_until(lambda: not panels(), timeout=3, what="auto-hide")
         self.assertIsNone(proc.poll())
         other.kill()
         del other_window

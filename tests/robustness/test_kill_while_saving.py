@@ -72,8 +72,14 @@ class KillWhileSavingTest(desktop.DesktopTestCase):
             for k in range(next_k, next_k + SUMS_PER_ROUND):
                 keys += [*str(k), "plus", "1", "Return"]
             typer = subprocess.Popen(["xdotool", "key", "--delay", "4", *keys])
-            # Kill in the middle of the typing, at a moment of chance.
-            time.sleep(rng.uniform(0.1, 1.5))
+            # Kill in the middle of the typing, at a moment of chance once the saves have
+            # begun: on a busy machine the first Enter can come late, and a kill before it
+            # tests nothing.
+            first_save = os.path.getmtime(desktop.settings_path("Sumlet")) if ks else None
+            desktop.wait_until(lambda: os.path.exists(desktop.settings_path("Sumlet")) and
+                               os.path.getmtime(desktop.settings_path("Sumlet")) != first_save,
+                               timeout=20, interval=0.01, what="this run's first save")
+            time.sleep(rng.uniform(0.0, 1.4))
             proc.kill()
             proc.wait(5)
             typer.kill()
