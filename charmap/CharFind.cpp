@@ -17,6 +17,13 @@ std::optional<char32_t> hexCodePoint(const QString &digits)
     return char32_t(value);
 }
 
+// Names and queries split into words at spaces and hyphens ("NO-BREAK SPACE").
+QStringList wordsOf(const QString &text)
+{
+    static const QRegularExpression separators(QStringLiteral("[\\s\\-]+"));
+    return text.split(separators, Qt::SkipEmptyParts);
+}
+
 // Words people use for a word that stands differently in Unicode's names.
 QString nameWordFor(const QString &word)
 {
@@ -58,8 +65,7 @@ FindQuery parseFindQuery(const QString &text)
     } else if (t.toUcs4().size() == 1 && !t.at(0).isLetterOrNumber()) {
         query.codePoint = t.toUcs4().front();
     } else {
-        static const QRegularExpression separators(QStringLiteral("[\\s\\-]+"));
-        for (const QString &word : t.toUpper().split(separators, Qt::SkipEmptyParts))
+        for (const QString &word : wordsOf(t.toUpper()))
             query.words << nameWordFor(word);
     }
     return query;
@@ -73,8 +79,7 @@ bool matchesQuery(const FindQuery &query, int code, const CellFacts &facts)
         return *query.codePoint == facts.codePoint;
     if (query.words.isEmpty() || facts.name.isEmpty())
         return false;
-    static const QRegularExpression separators(QStringLiteral("[\\s\\-]+"));
-    const QStringList nameWords = facts.name.split(separators, Qt::SkipEmptyParts);
+    const QStringList nameWords = wordsOf(facts.name);
     for (const QString &word : query.words) {
         bool found = false;
         for (const QString &nameWord : nameWords)

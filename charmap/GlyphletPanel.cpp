@@ -408,22 +408,23 @@ void GlyphletPanel::ApplyFont(const QString &name)
 
 void GlyphletPanel::CopySelection()
 {
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    if (!clipboard)
-        return;
-    clipboard->clear();
-    clipboard->setText(selection());
+    copyToClipboard(selection());
 }
 
 void GlyphletPanel::copySelectionAs(Charmap::CopyForm form)
 {
     m_copyForm = form;
     m_extras.settings().WriteSetting("General", "Copy As", Charmap::copyFormName(form));
+    copyToClipboard(Charmap::copyText(selection(), form));
+}
+
+void GlyphletPanel::copyToClipboard(const QString &text)
+{
     QClipboard *clipboard = QGuiApplication::clipboard();
     if (!clipboard)
         return;
     clipboard->clear();
-    clipboard->setText(Charmap::copyText(selection(), form));
+    clipboard->setText(text);
 }
 
 void GlyphletPanel::addRecentToSelection(QChar c)
@@ -433,8 +434,13 @@ void GlyphletPanel::addRecentToSelection(QChar c)
         return;
     QString next = selection();
     Charmap::SetCharSelected(next, true, *code);
-    txtSel->setText(next);
-    notePick(*code);
+    applyPick(next, *code);
+}
+
+void GlyphletPanel::applyPick(const QString &next, int code)
+{
+    txtSel->setText(next); // its change redraws the highlights
+    notePick(code);
     announcer->announce(lblSel->text() + QLatin1Char(' ') + next);
 }
 
@@ -567,10 +573,7 @@ void GlyphletPanel::gridPressed(Qt::MouseButtons buttons, Qt::KeyboardModifiers 
 
 void GlyphletPanel::pickAtCursor(bool shift, bool ctrl)
 {
-    const QString next = Charmap::selectionAfterClick(selection(), picChars->cursorCode(), shift, ctrl);
-    txtSel->setText(next);
-    notePick(picChars->cursorCode());
-    announcer->announce(lblSel->text() + QLatin1Char(' ') + next);
+    applyPick(Charmap::selectionAfterClick(selection(), picChars->cursorCode(), shift, ctrl), picChars->cursorCode());
 }
 
 void GlyphletPanel::moveCursor(int code)

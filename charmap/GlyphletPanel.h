@@ -114,6 +114,10 @@ private:
 
     // Notes the character of a pick among the recent ones and stores the list.
     void notePick(int code);
+    // A keyboard or menu pick: the new selection string, the pick noted and announced.
+    void applyPick(const QString &next, int code);
+    // Empties the clipboard, then gives it the text; a failure of either step is ignored.
+    void copyToClipboard(const QString &text);
     // Moves the cursor to the first match of the find box's text, or says there is none.
     void findChanged();
     Charmap::FactsOfCode findFacts() const;
