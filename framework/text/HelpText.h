@@ -14,8 +14,3 @@ std::optional<QString> LoadHelpText(const QString &folder, const QString &title)
 // The message shown when the help text cannot be had.
 QString helpFailureMessage(const QString &title);
 
-// The help text as paragraphs that flow: the lines of a plain paragraph (no line of it
-// indented) are joined into one line, so that the viewer wraps it to its width; a list
-// item ("- ...") takes up its indented continuation lines. Headings, tables and other
-// indented blocks keep their lines as they stand, and blank lines stay.
-QString FlowHelpText(const QString &text);

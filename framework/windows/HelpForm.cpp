@@ -56,8 +56,10 @@ HelpForm::HelpForm(Extras &extras, const QString &text)
     txtHelp->setAccessibleName(windowTitle());
     txtHelp->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtHelp->setFont(ScreenMetrics::current().font(QStringLiteral("Arial"), 9));
-    // Paragraphs wrap to the window instead of breaking where the file's lines do.
-    txtHelp->setPlainText(FlowHelpText(text));
+    // The file's lines as they stand; a line longer than the window is wide wraps at
+    // its edge, so larger fonts still fit.
+    txtHelp->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    txtHelp->setPlainText(text);
     txtHelp->viewport()->setMouseTracking(true);
     txtHelp->viewport()->installEventFilter(this);
 

@@ -14,6 +14,12 @@ def splashes(title):
     return [w for w in desktop.visible_windows(title) if desktop.size(w) == SPLASH_SIZE]
 
 
+def help_file_text(title):
+    """The tool's help file as the viewer shows it: line ends as line feeds, spaces trimmed."""
+    with open(os.path.join(desktop.BIN, f"{title}.txt"), encoding="cp1252") as file:
+        return file.read().replace("\r\n", "\n").strip(" ")
+
+
 def choose_from_tray_menu(icon, downs):
     """Opens the icon's menu and picks the item that many Down presses away."""
     desktop.choose_from_menu(*icon, *["Down"] * downs, "Return")
@@ -52,8 +58,11 @@ class WindowsTest(desktop.DesktopTestCase):
         # Centred on the screen by its outer frame, title bar included.
         desktop.wait_centred(help_window)
         self.assertFalse(desktop.offers_minimise_or_maximise(help_window))
-        # Read from the keyboard and closed with Escape.
+        # Read from the keyboard, copied whole with its lines as the file has them, and
+        # closed with Escape.
         desktop.xdotool("windowactivate", "--sync", help_window)
+        desktop.xdotool("key", "ctrl+a", "ctrl+c")
+        desktop.wait_until(lambda: desktop.clipboard().strip(" ") == help_file_text(title), what="the help text copied")
         desktop.xdotool("key", "ctrl+End", "Escape")
         desktop.wait_until(lambda: not desktop.visible_windows(f"{title} Help"), what="Escape to close Help")
 

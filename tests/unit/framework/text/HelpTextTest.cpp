@@ -76,43 +76,4 @@ TEST_F(HelpTextTest, DecodesUtf8WhenValidOtherwiseWindows1252)
               "Sorry, Help cannot be displayed, because the file Datelet.txt is corrupt or not found.");
 }
 
-TEST(FlowHelpText, ParagraphsFlowListsGatherTablesStay)
-{
-    const struct {
-        const char *name;
-        QString text;
-        QString flowed;
-    } rows[] = {
-        {"prose lines join into one", "Click the icon: a panel\nopens beside the pointer.",
-         "Click the icon: a panel opens beside the pointer."},
-        {"paragraphs stay apart", "One\ntwo.\n\nThree\nfour.", "One two.\n\nThree four."},
-        {"Windows line ends", "One\r\ntwo.\r\n\r\nThree.", "One two.\n\nThree."},
-        {"a heading keeps its underline", "THE MENUS\n---------", "THE MENUS\n---------"},
-        {"a title keeps its double line", "SUMLET - a calculator\n=====================",
-         "SUMLET - a calculator\n====================="},
-        {"an indented table keeps its rows", "  You type   Sumlet answers\n  12         12",
-         "  You type   Sumlet answers\n  12         12"},
-        {"a caption over an indented block stays", "Numbers\n  The point is \".\"\n  and commas go.",
-         "Numbers\n  The point is \".\"\n  and commas go."},
-        {"list items take up their continuations", "- Tick the box to use one; untick it\n  to give it back.\n- Pick the key.",
-         "- Tick the box to use one; untick it to give it back.\n- Pick the key."},
-        {"blank lines at either end stay", "\nText\nhere.\n", "\nText here.\n"},
-    };
-    for (const auto &row : rows) {
-        SCOPED_TRACE(row.name);
-        EXPECT_EQ(FlowHelpText(row.text), row.flowed);
-    }
-}
-
-TEST(FlowHelpText, TheShippedHelpReadsInWholeSentences)
-{
-    QFile file(QStringLiteral(TRAYLETS_HELP_DIR "/Sumlet.txt"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QString flowed = FlowHelpText(Windows1252::decode(file.readAll()));
-    EXPECT_TRUE(flowed.contains("\nClick the Sumlet icon with the left mouse button: a small panel opens beside the "
-                                "mouse pointer. Type a sum"));
-    // The menu table keeps one item to a line.
-    EXPECT_TRUE(flowed.contains("\n  Help                 shows this text.\n"));
-}
-
 } // namespace
