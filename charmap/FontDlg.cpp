@@ -18,7 +18,7 @@ FontDlg::FontDlg(const ScreenMetrics &metrics, QWidget *parent)
 {
     setWindowTitle(QStringLiteral("Select Font"));
     setModal(true);
-    ToolWindows::add(this);
+    ToolWindows::addUnlisted(this);
 
     const auto place = [&metrics](QWidget *w, double left, double top, double width, double height) {
         metrics.place(w, left, top, width, height);

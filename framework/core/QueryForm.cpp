@@ -63,7 +63,7 @@ QueryForm::QueryForm(QWidget *parent)
         contextKey->setContext(Qt::WindowShortcut);
         connect(contextKey, &QShortcut::activated, this, &QueryForm::contextMenuKey);
     }
-    ToolWindows::add(this);
+    ToolWindows::addPanel(this);
 }
 
 double QueryForm::leftTwips() const { return m_metrics.toTwipsX(x()); }

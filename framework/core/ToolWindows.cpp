@@ -1,7 +1,10 @@
 #include "ToolWindows.h"
 
+#include "platform/x11/Desktops.h"
+
 #include <QApplication>
 #include <QEvent>
+#include <QWindow>
 
 namespace {
 const char *const toolWindowProperty = "trayletsToolWindow";
@@ -22,6 +25,18 @@ void ToolWindows::add(QWidget *window)
 {
     instance(); // the tracker must watch from the first activation on
     window->setProperty(toolWindowProperty, true);
+}
+
+void ToolWindows::addUnlisted(QWidget *window)
+{
+    add(window);
+    keepOutOfTaskbars(window);
+}
+
+void ToolWindows::addPanel(QWidget *panel)
+{
+    add(panel);
+    instance().m_panel = panel;
 }
 
 bool ToolWindows::isToolWindow(const QWidget *window)
@@ -49,19 +64,47 @@ void ToolWindows::awaitActivation()
     m_awaitedSince.start();
 }
 
+void ToolWindows::standAbovePanel(QWidget *window)
+{
+    QWindow *handle = window->windowHandle();
+    if (!handle || !m_panel || window == m_panel || !m_panel->isVisible() || window->parentWidget() ||
+        (window->windowFlags() & Qt::WindowStaysOnTopHint))
+        return;
+    keepAbove(window, true);
+    m_keptAbove.append(window);
+}
+
+void ToolWindows::releaseFromAbove()
+{
+    for (const QPointer<QWidget> &window : std::as_const(m_keptAbove)) {
+        if (window)
+            keepAbove(window, false);
+    }
+    m_keptAbove.clear();
+}
+
 bool ToolWindows::eventFilter(QObject *watched, QEvent *event)
 {
-    if ((event->type() != QEvent::WindowActivate && event->type() != QEvent::Hide) || !watched->isWidgetType())
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::WindowActivate && type != QEvent::Hide && type != QEvent::Show) || !watched->isWidgetType())
         return false;
     auto *widget = static_cast<QWidget *>(watched);
     if (!widget->isWindow() || !isToolWindow(widget))
         return false;
-    if (event->type() == QEvent::WindowActivate) {
+    if (type == QEvent::Show) {
+        // After the native window is made and before it is mapped: the window manager
+        // reads the state as it maps the window.
+        standAbovePanel(widget);
+    } else if (type == QEvent::WindowActivate) {
         m_lastActivated = widget;
         m_activationAwaited = false;
-    } else if (widget == m_lastActivated) {
-        // The window that had the activation closes: it goes back to the one beneath.
-        awaitActivation();
+    } else {
+        if (widget == m_panel)
+            releaseFromAbove();
+        if (widget == m_lastActivated) {
+            // The window that had the activation closes: it goes back to the one beneath.
+            awaitActivation();
+        }
     }
     return false;
 }

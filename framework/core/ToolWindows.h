@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -14,6 +15,13 @@ public:
 
     // Marks a top-level window as one of the tool's own.
     static void add(QWidget *window);
+    // The same for a window that is no program window of its own (a small dialog that
+    // belongs to the tray icon): it also stays out of task bars and pagers.
+    static void addUnlisted(QWidget *window);
+    // Marks the tool's panel, which stays above other windows. A window of the tool
+    // shown while the panel is up stays above other windows too, for as long as the
+    // panel is up, so that it opens over the panel instead of under it.
+    static void addPanel(QWidget *panel);
     static bool isToolWindow(const QWidget *window);
 
     QWidget *lastActivated() const { return m_lastActivated; }
@@ -35,7 +43,11 @@ protected:
 private:
     ToolWindows();
     QPointer<QWidget> m_lastActivated;
+    QPointer<QWidget> m_panel;
+    QList<QPointer<QWidget>> m_keptAbove;
     bool m_activationAwaited = false;
     QElapsedTimer m_awaitedSince;
     void awaitActivation();
+    void standAbovePanel(QWidget *window);
+    void releaseFromAbove();
 };

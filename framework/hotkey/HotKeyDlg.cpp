@@ -106,7 +106,7 @@ HotKeyDlg::HotKeyDlg(HotKeyDlgHost &host, QWidget *parent)
     showServerKeyNote();
 
     centreOnScreen();
-    ToolWindows::add(this);
+    ToolWindows::addUnlisted(this);
 }
 
 void HotKeyDlg::centreOnScreen()

@@ -45,7 +45,7 @@ AboutBox::AboutBox(Extras &extras)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("About ") + extras.title());
-    ToolWindows::add(this);
+    ToolWindows::addUnlisted(this);
     const ScreenMetrics m = ScreenMetrics::current();
     auto place = [&m](QWidget *w, double left, double top, double width, double height) {
         m.place(w, left, top, width, height);

@@ -76,6 +76,11 @@ def wm_states(window):
     return re.findall(r"_NET_WM_STATE_[A-Z_]+", run("xprop", "-id", str(window), "_NET_WM_STATE", check=False))
 
 
+def left_out_of_taskbars(window):
+    """Whether the window asks to be left out of task bars and pagers alike."""
+    return {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"} <= set(wm_states(window))
+
+
 def processes_of_this_session(word):
     """Command lines of this session's processes (by its runtime folder) that name word."""
     runtime = os.environ["XDG_RUNTIME_DIR"]

@@ -76,7 +76,7 @@ class PlasmaPortalTest(rd.DesktopTestCase):
         panel = rd.wait_until(panels, what="the panel to open on Ctrl+Alt+A")[0]
         rd.shot("plasma-portal-panel")
         # The open panel asks to be left out of task bars and pagers.
-        self.assertIn("_NET_WM_STATE_SKIP_TASKBAR", rd.wm_states(panel[0]))
+        self.assertTrue(rd.left_out_of_taskbars(panel[0]))
         # The key was bound without asking the user: no settings window opened at start.
         self.assertEqual(settings_window_processes(), [])
         self.assertEqual(messages("Sumlet"), [])

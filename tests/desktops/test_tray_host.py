@@ -86,7 +86,7 @@ class TrayHostTest(rd.DesktopTestCase):
             x, y = icon_in_tray()
             rd.run("xdotool", "mousemove", str(x), str(y), "click", "1")
             panel = rd.wait_until(panels, what="a left click on the icon to open the panel")[0]
-            self.assertIn("_NET_WM_STATE_SKIP_TASKBAR", rd.wm_states(panel[0]))
+            self.assertTrue(rd.left_out_of_taskbars(panel[0]))
             escape_hides(panel)
             before = visible_windows()
             rd.run("xdotool", "mousemove", str(x), str(y), "click", "3")
@@ -103,7 +103,7 @@ class TrayHostTest(rd.DesktopTestCase):
                     "string:test-token")
             rd.activate(pid, x=600, y=500)
             panel = rd.wait_until(panels, what="Activate to open the panel")[0]
-            self.assertIn("_NET_WM_STATE_SKIP_TASKBAR", rd.wm_states(panel[0]))
+            self.assertTrue(rd.left_out_of_taskbars(panel[0]))
             self.assertIn('"test-token"', rd.run("xprop", "-id", str(panel[0]), "_NET_STARTUP_ID"))
             escape_hides(panel, activate=True)
 

@@ -1,6 +1,7 @@
 """The splash, Help and About windows of each real tool."""
 
 import os
+import re
 import time
 import unittest
 
@@ -87,6 +88,48 @@ class WindowsTest(desktop.DesktopTestCase):
 
     def test_datelet(self):
         self.check_tool("Datelet")
+
+
+def stacking():
+    """The managed windows from the bottom of the stack to the top."""
+    out = desktop.run("xprop", "-root", "_NET_CLIENT_LIST_STACKING")
+    return [int(w, 16) for w in re.findall(r"0x[0-9a-f]+", out)]
+
+
+def wm_states(window):
+    return desktop.run("xprop", "-id", str(window), "_NET_WM_STATE", check=False)
+
+
+class WindowsOverThePanelTest(desktop.DesktopTestCase):
+    def test_windows_opened_with_the_panel_up_stand_above_it(self):
+        self.start(os.path.join(desktop.BIN, "Sumlet"))
+        icon = desktop.tray_icon("Sumlet")
+        time.sleep(3)  # the splash has gone
+        desktop.click(*icon)
+        panel = desktop.wait_until(lambda: desktop.visible_windows("Sumlet"), what="the panel")[0]
+        # Help is a program window, listed in task bars; About and the hot-key dialog
+        # belong to the tray icon.
+        for title, downs, listed in (("Sumlet Help", 2, True), ("About Sumlet", 4, False), ("Hot Key Setup", 5, False)):
+            with self.subTest(title):
+                choose_from_tray_menu(icon, downs)
+                window = desktop.wait_until(lambda: desktop.visible_windows(title), what=title)[0]
+                self.assertEqual(desktop.left_out_of_taskbars(window), not listed)
+                desktop.wait_until(lambda: window in stacking(), what=f"{title} to be stacked")
+                self.assertEqual(desktop.visible_windows("Sumlet"), [panel], "the panel stays up")
+                order = stacking()
+                self.assertGreater(order.index(window), order.index(panel), f"{title} is above the panel")
+                desktop.xdotool("windowactivate", "--sync", window)
+                desktop.xdotool("key", "Escape")
+                desktop.wait_until(lambda: not desktop.visible_windows(title), what=f"Escape to close {title}")
+
+        # Once the panel has gone, help is an ordinary window again.
+        choose_from_tray_menu(icon, 2)
+        help_window = desktop.wait_until(lambda: desktop.visible_windows("Sumlet Help"), what="help")[0]
+        desktop.wait_until(lambda: "_NET_WM_STATE_ABOVE" in wm_states(help_window), what="help above the panel")
+        desktop.xdotool("windowactivate", "--sync", panel)
+        desktop.xdotool("key", "Escape")
+        desktop.wait_until(lambda: not desktop.visible_windows("Sumlet"), what="Escape to hide the panel")
+        desktop.wait_until(lambda: "_NET_WM_STATE_ABOVE" not in wm_states(help_window), what="help no longer above")
 
 
 if __name__ == "__main__":

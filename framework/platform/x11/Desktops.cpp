@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdlib>
@@ -50,8 +51,12 @@ void showOnAllDesktops(QWidget *window)
 
 namespace {
 
-// Adds the atoms to the window's _NET_WM_STATE, keeping those already there.
-void addWindowStates(xcb_connection_t *connection, xcb_window_t window, const std::vector<xcb_atom_t> &states)
+const char *const outOfTaskbarsProperty = "trayletsOutOfTaskbars";
+
+// Adds the atoms to the window's _NET_WM_STATE, or takes them out, keeping the others.
+// For a window that is not mapped: the window manager owns the property of a mapped one.
+void changeWindowStates(xcb_connection_t *connection, xcb_window_t window, const std::vector<xcb_atom_t> &states,
+                        bool add)
 {
     const xcb_atom_t property = internAtom(connection, "_NET_WM_STATE");
     if (property == XCB_ATOM_NONE)
@@ -67,8 +72,11 @@ void addWindowStates(xcb_connection_t *connection, xcb_window_t window, const st
         std::free(reply);
     }
     for (xcb_atom_t state : states) {
-        if (state != XCB_ATOM_NONE && std::find(atoms.begin(), atoms.end(), state) == atoms.end())
+        const auto held = std::find(atoms.begin(), atoms.end(), state);
+        if (add && state != XCB_ATOM_NONE && held == atoms.end())
             atoms.push_back(state);
+        else if (!add && held != atoms.end())
+            atoms.erase(held);
     }
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, property, XCB_ATOM_ATOM, 32,
                         static_cast<uint32_t>(atoms.size()), atoms.data());
@@ -95,8 +103,8 @@ protected:
         case QEvent::Show:
             // A widget's Show event comes after its native window is made and before it
             // is mapped: the window manager reads the state as it maps the window.
-            if (tool && widget->internalWinId())
-                addWindowStates(m_connection, static_cast<xcb_window_t>(widget->internalWinId()), m_states);
+            if ((tool || widget->property(outOfTaskbarsProperty).toBool()) && widget->internalWinId())
+                changeWindowStates(m_connection, static_cast<xcb_window_t>(widget->internalWinId()), m_states, true);
             break;
         case QEvent::WindowActivate:
             if (tool)
@@ -135,6 +143,40 @@ void keepToolWindowsOutOfTaskbars(QObject *application)
     if (!connection || !application)
         return;
     application->installEventFilter(new TaskbarSkipper(connection, application));
+}
+
+void keepOutOfTaskbars(QWidget *window)
+{
+    window->setProperty(outOfTaskbarsProperty, true);
+}
+
+void keepAbove(QWidget *window, bool above)
+{
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (!connection || !window || !window->internalWinId())
+        return;
+    const auto id = static_cast<xcb_window_t>(window->internalWinId());
+    const xcb_atom_t state = internAtom(connection, "_NET_WM_STATE_ABOVE");
+    if (!window->windowHandle()->isExposed()) {
+        // Not mapped yet: the window manager reads the property as it maps the window.
+        changeWindowStates(connection, id, {state}, above);
+        return;
+    }
+    // A mapped window's state belongs to the window manager: ask it.
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = id;
+    message.type = internAtom(connection, "_NET_WM_STATE");
+    message.data.data32[0] = above ? 1 : 0; // add or remove
+    message.data.data32[1] = state;
+    message.data.data32[3] = 1; // from an ordinary program
+    xcb_send_event(connection, 0, screen->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char *>(&message));
+    xcb_flush(connection);
 }
 
 void useActivationToken(QWidget *window, const QString &token)

@@ -18,6 +18,15 @@ void showOnAllDesktops(QWidget *window);
 // native Wayland session offers ordinary programs no such request.
 void keepToolWindowsOutOfTaskbars(QObject *application);
 
+// Asks the same for a window of another type (a small dialog that belongs to the tray
+// icon, not a program window of its own). Call before the window is first shown.
+void keepOutOfTaskbars(QWidget *window);
+
+// Asks the window manager to keep the window above ordinary windows, or no longer. Call
+// from the window's Show event (before it is mapped) or while it is shown. Does nothing
+// outside X11.
+void keepAbove(QWidget *window, bool above);
+
 // Hands the window about to be shown the activation token a host gave for it (GNOME's
 // tray host sends one before its Activate), so that the desktop lets the window take the
 // focus: on X11 and XWayland as the window's _NET_STARTUP_ID, read when it is mapped; on
