@@ -22,6 +22,9 @@ constexpr int openWaitMs = 10000;
 
 int StartTool(Tool &tool, StartMode mode, quint32 userTime)
 {
+    // Every window and message box of the tool shows its icon unless it has its own,
+    // also where the desktop knows no menu entry for the program.
+    QApplication::setWindowIcon(tool.icon());
     SingleInstance instance(tool.title());
     if (!instance.claim()) {
         if (mode == StartMode::OpenPanel) {

@@ -96,6 +96,11 @@ def stacking():
     return [int(w, 16) for w in re.findall(r"0x[0-9a-f]+", out)]
 
 
+def window_icon(window):
+    """The pictures of the window's _NET_WM_ICON, as xprop gives them."""
+    return desktop.run("xprop", "-id", str(window), "-notype", "32c", "_NET_WM_ICON").split("=", 1)[-1]
+
+
 def wm_states(window):
     return desktop.run("xprop", "-id", str(window), "_NET_WM_STATE", check=False)
 
@@ -114,6 +119,8 @@ class WindowsOverThePanelTest(desktop.DesktopTestCase):
                 choose_from_tray_menu(icon, downs)
                 window = desktop.wait_until(lambda: desktop.visible_windows(title), what=title)[0]
                 self.assertEqual(desktop.left_out_of_taskbars(window), not listed)
+                if not listed:
+                    self.assertEqual(window_icon(window), window_icon(panel), "the tool's icon, not a generic one")
                 desktop.wait_until(lambda: window in stacking(), what=f"{title} to be stacked")
                 self.assertEqual(desktop.visible_windows("Sumlet"), [panel], "the panel stays up")
                 order = stacking()
