@@ -145,7 +145,13 @@ class InstallTest(desktop.DesktopTestCase):
                     png = os.path.join(icons, f"{size}x{size}", "apps", f"{name}.png")
                     self.assertEqual(png_size(png), (size, size), png)
 
-        entries = [os.path.join(prefix, "share", "applications", f"{t.lower()}.desktop") for t in TOOLS]
+        # A copied autostart entry outlives the package: with TryExec the session skips it
+        # quietly once the program has gone.
+        autostart = [os.path.join(prefix, "share", "doc", "traylets", "examples", "autostart", f"{t.lower()}.desktop")
+                     for t in TOOLS]
+        for tool, path in zip(TOOLS, autostart):
+            self.assertEqual(desktop_entry(path)["TryExec"], tool, path)
+        entries = [os.path.join(prefix, "share", "applications", f"{t.lower()}.desktop") for t in TOOLS] + autostart
         result = subprocess.run(["desktop-file-validate", *entries], capture_output=True, text=True)
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
 
