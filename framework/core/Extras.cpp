@@ -65,6 +65,10 @@ void Extras::setPanel(QueryForm *panel)
         SetMenuMode(false);
         m_menu.popup(at);
     });
+    connect(panel, &QueryForm::trayMenuRequestedAt, this, [this](QPoint at) {
+        SetMenuMode(true);
+        m_menu.popup(at);
+    });
     connect(panel, &QueryForm::aboutRequested, this, &Extras::showAbout);
     updateAutoHideClock();
 }

@@ -63,6 +63,11 @@ QueryForm::QueryForm(QWidget *parent)
         contextKey->setContext(Qt::WindowShortcut);
         connect(contextKey, &QShortcut::activated, this, &QueryForm::contextMenuKey);
     }
+    // Ctrl+Shift+F10 opens the menu the tray icon gives (Open, Exit...), for those who
+    // cannot click the icon.
+    auto *trayMenuKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F10), this);
+    trayMenuKey->setContext(Qt::WindowShortcut);
+    connect(trayMenuKey, &QShortcut::activated, this, [this] { emit trayMenuRequestedAt(keyboardMenuPoint()); });
     ToolWindows::addPanel(this);
 }
 

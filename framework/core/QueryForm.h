@@ -54,6 +54,8 @@ signals:
     // F10, Shift+F10 or the Menu key: the menu in panel mode is wanted, opening at a
     // point on the screen (in pixels) by the control that has the focus.
     void menuRequestedAt(QPoint globalPixels);
+    // The keyboard asks for the menu in tray mode, at that point.
+    void trayMenuRequestedAt(QPoint globalPixels);
     // A double click on the panel's icon: the About box is wanted.
     void aboutRequested();
 

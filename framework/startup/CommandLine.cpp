@@ -43,6 +43,10 @@ CommandLine parseCommandLine(const QStringList &arguments)
             line.action = CommandLine::Action::Open;
             continue;
         }
+        if (argument == QLatin1String("--quit")) {
+            line.action = CommandLine::Action::Quit;
+            continue;
+        }
         // Help and version answer at once, whatever else stands on the line.
         if (argument == QLatin1String("--help") || argument == QLatin1String("-h"))
             return {CommandLine::Action::Help, {}};
@@ -72,12 +76,13 @@ CommandLine parseCommandLine(const QStringList &arguments)
 
 QString usageText(const QString &title)
 {
-    return QStringLiteral("Usage: %1 [--open]\n"
+    return QStringLiteral("Usage: %1 [--open | --quit]\n"
                           "Puts %1 into the notification area; a click on its icon opens its panel.\n"
                           "\n"
                           "  --open     open the panel of the %1 that runs (starting %1 first if it is\n"
                           "             not running); bind this command to a key in your desktop's\n"
                           "             keyboard settings to open %1 from the keyboard\n"
+                          "  --quit     ask the %1 that runs to exit, as its Exit command does\n"
                           "  --help     show this text and end\n"
                           "  --version  show the version and end\n"
                           "\n"

@@ -9,6 +9,7 @@ struct CommandLine {
     enum class Action {
         Run,     // start the tool
         Open,    // open the running copy's panel, starting a copy first where none runs
+        Quit,    // ask the running copy to exit (it asks the user first)
         Help,    // print the usage and end
         Version, // print the version and end
         Error,   // an argument the tool does not know: say so and end with status 2

@@ -9,7 +9,8 @@
 
 namespace {
 
-// The one request there is: "open", a space, the user's time, a line feed.
+// The requests: "open", a space, the user's time and a line feed; or "quit" and a line
+// feed.
 constexpr qint64 longestRequest = 32;
 // The answer that says the panel was asked for.
 constexpr char taken = '1';
@@ -42,11 +43,16 @@ OpenRequestServer::OpenRequestServer(const QString &title, QObject *parent)
                 }
                 const QByteArray line = socket->readLine(longestRequest + 1).trimmed();
                 const QList<QByteArray> words = line.split(' ');
-                if (words.value(0) == "open") {
+                const QByteArray request = words.value(0);
+                if (request == "open" || request == "quit") {
                     socket->write(&taken, 1);
                     socket->flush();
-                    emit openRequested(words.value(1).toUInt());
                 }
+                // The Exit command asks its question after the requester has its answer.
+                if (request == "open")
+                    emit openRequested(words.value(1).toUInt());
+                else if (request == "quit")
+                    QMetaObject::invokeMethod(this, &OpenRequestServer::quitRequested, Qt::QueuedConnection);
                 socket->disconnectFromServer();
             });
         }
@@ -61,7 +67,9 @@ bool OpenRequestServer::listen()
     return m_server->listen(m_path);
 }
 
-bool sendOpenRequest(const QString &title, quint32 userTime, int timeoutMs)
+namespace {
+
+bool sendRequest(const QString &title, const QByteArray &request, int timeoutMs)
 {
     const QString path = socketPath(title);
     const QDeadlineTimer deadline(timeoutMs);
@@ -69,7 +77,7 @@ bool sendOpenRequest(const QString &title, quint32 userTime, int timeoutMs)
         QLocalSocket socket;
         socket.connectToServer(path);
         if (socket.waitForConnected(qMax<qint64>(1, deadline.remainingTime()))) {
-            socket.write("open " + QByteArray::number(userTime) + '\n');
+            socket.write(request + '\n');
             if (socket.waitForBytesWritten(1000) && socket.waitForReadyRead(qMax<qint64>(1000, deadline.remainingTime())))
                 return socket.read(1) == QByteArray(1, taken);
             return false;
@@ -77,4 +85,16 @@ bool sendOpenRequest(const QString &title, quint32 userTime, int timeoutMs)
         QThread::msleep(100);
     } while (!deadline.hasExpired());
     return false;
+}
+
+} // namespace
+
+bool sendOpenRequest(const QString &title, quint32 userTime, int timeoutMs)
+{
+    return sendRequest(title, "open " + QByteArray::number(userTime), timeoutMs);
+}
+
+bool sendQuitRequest(const QString &title, int timeoutMs)
+{
+    return sendRequest(title, "quit", timeoutMs);
 }

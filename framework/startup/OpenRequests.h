@@ -5,10 +5,10 @@
 
 class QLocalServer;
 
-// How `--open` reaches the copy of a tool that runs: a local socket in the user's own
-// runtime folder, beside the single-instance lock, that only the user can connect to.
-// The running copy listens; a second start with --open connects, asks for the panel and
-// ends.
+// How `--open` and `--quit` reach the copy of a tool that runs: a local socket in the
+// user's own runtime folder, beside the single-instance lock, that only the user can
+// connect to. The running copy listens; a second start connects, asks for the panel (or
+// for the Exit command) and ends.
 class OpenRequestServer : public QObject {
     Q_OBJECT
 public:
@@ -20,6 +20,8 @@ signals:
     // A request to open the panel, with the time of the user's action that started the
     // request (0 when unknown).
     void openRequested(quint32 userTime);
+    // A request to run the Exit command, which asks the user first.
+    void quitRequested();
 
 private:
     void readRequest();
@@ -31,3 +33,7 @@ private:
 // Asks the running copy of a tool to open its panel; true once the request was taken.
 // Tries until timeoutMs have passed, for a copy that is still starting up.
 bool sendOpenRequest(const QString &title, quint32 userTime, int timeoutMs);
+
+// Asks the running copy of a tool to run its Exit command; false when no copy answers
+// within timeoutMs.
+bool sendQuitRequest(const QString &title, int timeoutMs);

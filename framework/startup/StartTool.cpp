@@ -55,6 +55,7 @@ int StartTool(Tool &tool, StartMode mode, quint32 userTime)
     OpenRequestServer openRequests(tool.title());
     QObject::connect(&openRequests, &OpenRequestServer::openRequested, &hotKey,
                      [&hotKey](quint32 requestTime) { hotKey.openPanelFor(requestTime); });
+    QObject::connect(&openRequests, &OpenRequestServer::quitRequested, &extras, &Extras::Exit);
     openRequests.listen();
     extras.helpCommand = [&extras] { HelpForm::open(extras); };
     extras.aboutCommand = [&extras] { AboutBox::open(extras); };

@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 #include "InfoText.h"
 #include "OpenRequests.h"
+#include "SingleInstance.h"
 #include "StartTool.h"
 #include "Tool.h"
 #include "platform/x11/Desktops.h"
@@ -12,6 +13,29 @@
 #include <QApplication>
 
 #include <cstdio>
+
+namespace {
+
+// How long --quit waits for a copy that holds the lock but is still starting up.
+constexpr int quitWaitMs = 10000;
+
+int askToQuit(const char *title)
+{
+    const QString name = QString::fromLatin1(title);
+    if (sendQuitRequest(name, 0))
+        return 0;
+    SingleInstance probe(name);
+    if (probe.claim()) {
+        std::fprintf(stderr, "%s: no %s is running\n", title, title);
+        return 1;
+    }
+    if (sendQuitRequest(name, quitWaitMs))
+        return 0;
+    std::fprintf(stderr, "%s: the running %s did not answer\n", title, title);
+    return 1;
+}
+
+} // namespace
 
 int runTool(int argc, char **argv, const char *title, const std::function<std::unique_ptr<Tool>()> &makeTool)
 {
@@ -31,6 +55,8 @@ int runTool(int argc, char **argv, const char *title, const std::function<std::u
         std::fprintf(stderr, "%s: unknown option '%s'\nTry '%s --help' for more information.\n", title,
                      line.badArgument.toLocal8Bit().constData(), title);
         return 2;
+    case CommandLine::Action::Quit:
+        return askToQuit(title);
     case CommandLine::Action::Open:
     case CommandLine::Action::Run:
         break;

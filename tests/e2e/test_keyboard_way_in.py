@@ -103,6 +103,30 @@ class KeyboardWayInTest(desktop.DesktopTestCase):
         desktop.wait_until(lambda: not panels("Sumlet"), what="Close to hide the panel")
         self.assertIsNone(proc.poll())
 
+    def test_quit_and_the_tray_menu_from_the_keyboard(self):
+        done = self.run_command("Sumlet", "--quit")
+        self.assertEqual((done.returncode, done.stderr), (1, "Sumlet: no Sumlet is running\n"))
+        proc = self.start_tool("Sumlet")
+        time.sleep(3)
+        # --quit asks as Exit does: No keeps the tool, Yes ends it.
+        self.assertEqual(self.run_command("Sumlet", "--quit").returncode, 0)
+        desktop.answer_dialog("Sumlet", "Escape")
+        time.sleep(0.5)
+        self.assertIsNone(proc.poll())
+        # Ctrl+Shift+F10 in the panel opens the tray icon's menu, whose last item is Exit.
+        self.assertEqual(self.run_command("Sumlet", "--open").returncode, 0)
+        panel = desktop.wait_until(lambda: panels("Sumlet"), what="the panel")[0]
+        desktop.wait_until(lambda: desktop.active_window() == panel, what="the panel to be active")
+        desktop.xdotool("key", "ctrl+shift+F10")
+        desktop.wait_until(menus, what="the menu")
+        desktop.xdotool("key", "Up", "Return")
+        desktop.answer_dialog("Sumlet", "Escape")
+        time.sleep(0.5)
+        self.assertIsNone(proc.poll(), "No keeps the tool")
+        self.assertEqual(self.run_command("Sumlet", "--quit").returncode, 0)
+        desktop.answer_dialog("Sumlet", "Return")
+        self.assertEqual(proc.wait(10), 0)
+
     def test_open_starts_a_copy_where_none_runs(self):
         proc = self.start(program("Datelet"), "--open")
         desktop.tray_icon("Datelet")
@@ -117,7 +141,7 @@ class KeyboardWayInTest(desktop.DesktopTestCase):
 
     def test_command_line_answers(self):
         rows = [
-            (["--help"], 0, "Usage: Glyphlet [--open]", ""),
+            (["--help"], 0, "Usage: Glyphlet [--open | --quit]", ""),
             (["--version"], 0, "Glyphlet 1.0", ""),
             (["--frobnicate"], 2, "", "Glyphlet: unknown option '--frobnicate'"),
             (["stray"], 2, "", "Glyphlet: unknown option 'stray'"),

@@ -15,6 +15,7 @@ TEST(CommandLine, OwnOptionsQtOptionsAndStrangers)
     } rows[] = {
         {{}, Action::Run, {}},
         {{"--open"}, Action::Open, {}},
+        {{"--quit"}, Action::Quit, {}},
         {{"--help"}, Action::Help, {}},
         {{"-h"}, Action::Help, {}},
         {{"--version"}, Action::Version, {}},
