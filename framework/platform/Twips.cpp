@@ -118,11 +118,21 @@ void moveFrameToCentre(QWidget *window, const ScreenMetrics &monitor, const QMar
                  origin.y() + (monitor.sizePixels.height() - outer.height()) / 2);
 }
 
+// Gives the window the inner size that makes its outer size, with that frame round it.
+void fitFrame(QWidget *window, const std::optional<QSize> &outer, const QMargins &frame)
+{
+    if (outer)
+        window->resize(outer->shrunkBy(frame));
+}
+
 // Under X11 a window's frame is known only once the window manager has framed it, after
-// it is first shown: centre it again by its frame then, once.
+// it is first shown: size and centre it again by its frame then, once.
 class CentreWhenFramed : public QObject {
 public:
-    CentreWhenFramed(QWidget *window, const ScreenMetrics &monitor) : QObject(window), m_monitor(monitor)
+    CentreWhenFramed(QWidget *window, const ScreenMetrics &monitor, const std::optional<QSize> &outer)
+        : QObject(window)
+        , m_monitor(monitor)
+        , m_outer(outer)
     {
         setObjectName(name());
         window->installEventFilter(this);
@@ -142,29 +152,34 @@ public:
         lastFrameMargins = frameMarginsOf(window);
         window->removeEventFilter(this);
         deleteLater();
+        fitFrame(window, m_outer, lastFrameMargins);
         moveFrameToCentre(window, m_monitor, lastFrameMargins);
         return false;
     }
 
 private:
     ScreenMetrics m_monitor;
+    std::optional<QSize> m_outer;
 };
 
 } // namespace
 
-void centreOn(QWidget *window, const ScreenMetrics &monitor)
+void centreOn(QWidget *window, const ScreenMetrics &monitor, std::optional<QSize> outerPixels)
 {
     // A window without a frame, or one whose frame is known, is placed for good now.
     const bool framed = !window->windowFlags().testFlag(Qt::FramelessWindowHint);
     const bool frameKnown = window->isVisible() && window->frameGeometry() != window->geometry();
     if (!framed || frameKnown) {
-        moveFrameToCentre(window, monitor, frameKnown ? frameMarginsOf(window) : QMargins());
+        const QMargins frame = frameKnown ? frameMarginsOf(window) : QMargins();
+        fitFrame(window, outerPixels, frame);
+        moveFrameToCentre(window, monitor, frame);
         return;
     }
+    fitFrame(window, outerPixels, lastFrameMargins);
     moveFrameToCentre(window, monitor, lastFrameMargins);
     // Centred anew before the frame was known: the latest monitor counts.
     delete window->findChild<QObject *>(CentreWhenFramed::name(), Qt::FindDirectChildrenOnly);
-    new CentreWhenFramed(window, monitor);
+    new CentreWhenFramed(window, monitor, outerPixels);
 }
 
 QPoint pointerPixels()

@@ -5,6 +5,8 @@
 #include <QRectF>
 #include <QSize>
 
+#include <optional>
+
 class QScreen;
 class QWidget;
 
@@ -72,10 +74,11 @@ struct ScreenMetrics {
     static ScreenMetrics of(const QScreen *screen);
 };
 
-// Moves a top-level window so that its outer frame is centred on the monitor. A framed
-// window that is not yet on show is centred again, once, when the window manager has
+// Moves a top-level window so that its outer frame is centred on the monitor; with an
+// outer size, first sizes the window so that its frame has that size. A framed window
+// that is not yet on show is sized and centred again, once, when the window manager has
 // framed it and its frame's size is known.
-void centreOn(QWidget *window, const ScreenMetrics &monitor);
+void centreOn(QWidget *window, const ScreenMetrics &monitor, std::optional<QSize> outerPixels = std::nullopt);
 
 // The pointer's position on the screen in pixels.
 QPoint pointerPixels();

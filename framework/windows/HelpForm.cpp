@@ -69,7 +69,7 @@ HelpForm::HelpForm(Extras &extras, const QString &text)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(txtHelp);
-    resizeAndCentre(this, 6540, 3825);
+    resizeFrameAndCentre(this, 6540, 3825);
 }
 
 bool HelpForm::event(QEvent *event)

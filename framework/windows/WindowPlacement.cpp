@@ -13,6 +13,12 @@ void resizeAndCentre(QWidget *window, double widthTwips, double heightTwips)
     centreOn(window, metrics);
 }
 
+void resizeFrameAndCentre(QWidget *window, double widthTwips, double heightTwips)
+{
+    const ScreenMetrics metrics = ScreenMetrics::current();
+    centreOn(window, metrics, QSize(metrics.toPixelsX(widthTwips), metrics.toPixelsY(heightTwips)));
+}
+
 void bringForward(QWidget *window)
 {
     window->show();

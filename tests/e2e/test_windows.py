@@ -9,6 +9,7 @@ import desktop
 
 TOOLS = ["Sumlet", "Glyphlet", "Datelet"]
 SPLASH_SIZE = (306, 194)  # 4590 x 2910 twips
+HELP_OUTER_SIZE = (436, 255)  # 6540 x 3825 twips
 
 
 def splashes(title):
@@ -56,7 +57,9 @@ class WindowsTest(desktop.DesktopTestCase):
         # Help: Open, Help, ... in the tray menu.
         choose_from_tray_menu(icon, 2)
         help_window = desktop.wait_until(lambda: desktop.visible_windows(f"{title} Help"), what="the help window")[0]
-        # Centred on the screen by its outer frame, title bar included.
+        # 6540 x 3825 twips and centred on the screen by its outer frame, title bar included.
+        desktop.wait_until(lambda: desktop.frame_geometry(help_window)[2:] == HELP_OUTER_SIZE,
+                           what=f"the help window's frame to be {HELP_OUTER_SIZE}")
         desktop.wait_centred(help_window)
         self.assertFalse(desktop.offers_minimise_or_maximise(help_window))
         # Read from the keyboard, copied whole with its lines as the file has them, and
