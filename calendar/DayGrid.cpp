@@ -1,5 +1,7 @@
 #include "DayGrid.h"
 
+#include "KeyboardUse.h"
+
 #include <QKeyEvent>
 #include <QPainter>
 #include <QTimer>
@@ -12,6 +14,7 @@ DayGrid::DayGrid(QWidget *panel)
     setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
+    connect(&KeyboardUse::instance(), &KeyboardUse::changed, this, qOverload<>(&QWidget::update));
 }
 
 void DayGrid::setCells(const std::array<QString, MonthLayout::CellCount> &names,
@@ -47,7 +50,7 @@ QRect DayGrid::cellRect(int row, int column) const
 
 void DayGrid::paintEvent(QPaintEvent *)
 {
-    if (!hasFocus() || m_cursor < 0 || m_cursor >= MonthLayout::CellCount || m_names[m_cursor].isEmpty())
+    if (!hasFocus() || !KeyboardUse::active() || m_cursor < 0 || m_cursor >= MonthLayout::CellCount || m_names[m_cursor].isEmpty())
         return;
     // A square frame round the cell, unlike today's oval ring, in the days' text colour.
     QPainter painter(this);

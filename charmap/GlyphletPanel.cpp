@@ -9,6 +9,7 @@
 #include "DrawnGrid.h"
 #include "Extras.h"
 #include "FontDlg.h"
+#include "KeyboardUse.h"
 #include "Tool.h"
 #include "ToolWindows.h"
 #include "platform/DevicePixels.h"
@@ -146,6 +147,7 @@ GlyphletPanel::GlyphletPanel(Extras &extras)
     });
     connect(picChars, &CharGrid::keyPressed, this, &GlyphletPanel::gridKey);
     connect(picChars, &CharGrid::focusChanged, this, &GlyphletPanel::RedrawGrid);
+    connect(&KeyboardUse::instance(), &KeyboardUse::changed, this, &GlyphletPanel::RedrawGrid);
     picChars->codeName = [](int code) { return Charmap::infoText(code); };
     picChars->codeDescription = [this](int code) { return nameOfCode(code); };
     picChars->codeAt = [this](QPointF inner) { return CodeAtPoint(inner.x(), inner.y()); };
@@ -323,11 +325,11 @@ void GlyphletPanel::RedrawGrid()
             }
             // No mnemonic processing: "&" is drawn as itself.
             painter.drawText(*cell, Qt::AlignCenter | Qt::TextSingleLine, QString(Charmap::charForCode(code)));
-            // The cell cursor, while the grid has the keyboard focus or the find box moves
-            // it: a frame two pixels wide just inside the cell, in the colour of its
+            // The cell cursor, while the grid has the keyboard focus (and the keyboard is
+            // in use) or the find box moves it: a frame two pixels wide just inside the cell, in the colour of its
             // character, so it stands out from the cell as the character does, on a
             // picked cell as on any other.
-            if (code == picChars->cursorCode() && (picChars->hasFocus() || findIsOpen())) {
+            if (code == picChars->cursorCode() && ((picChars->hasFocus() && KeyboardUse::active()) || findIsOpen())) {
                 painter.save();
                 painter.setPen(QPen(painter.pen().color(), 2));
                 painter.setBrush(Qt::NoBrush);

@@ -1,6 +1,7 @@
 #include "FocusRing.h"
 
 #include "Contrast.h"
+#include "KeyboardUse.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -16,6 +17,7 @@ FocusRing::FocusRing(QWidget *panel)
     setGeometry(panel->rect());
     panel->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { focusMoved(now); });
+    connect(&KeyboardUse::instance(), &KeyboardUse::changed, this, qOverload<>(&QWidget::update));
 }
 
 void FocusRing::focusMoved(QWidget *now)
@@ -29,6 +31,11 @@ void FocusRing::focusMoved(QWidget *now)
     update();
 }
 
+bool FocusRing::shown() const
+{
+    return m_target && m_target->isVisible() && KeyboardUse::active();
+}
+
 bool FocusRing::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == parentWidget() && event->type() == QEvent::Resize)
@@ -38,7 +45,7 @@ bool FocusRing::eventFilter(QObject *watched, QEvent *event)
 
 void FocusRing::paintEvent(QPaintEvent *)
 {
-    if (!m_target || !m_target->isVisible())
+    if (!shown())
         return;
     const QRect control(m_target->mapTo(parentWidget(), QPoint(0, 0)), m_target->size());
     const QPalette colours = parentWidget()->palette();

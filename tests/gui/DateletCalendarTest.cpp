@@ -10,6 +10,7 @@
 #include "DayGrid.h"
 #include "Extras.h"
 #include "FocusRing.h"
+#include "KeyboardUse.h"
 #include "MainMenu.h"
 #include "MonthLayout.h"
 #include "SettingsStore.h"
@@ -159,6 +160,8 @@ protected:
     };
     Look look() const
     {
+        // Seen as a mouse user sees it: the keys that worked the menu leave focus marks.
+        KeyboardUse::instance().setActive(false);
         Look seen{panel->size(), {}, panel->grab().toImage()};
         for (const QWidget *child : panel->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
             // The announcer draws nothing; it is up for a moment after each new month.

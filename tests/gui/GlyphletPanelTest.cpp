@@ -645,13 +645,19 @@ TEST_F(GlyphletPanelTest, FocusedControlIsRingedAndRightPressesStayWithControls)
         const QPoint left = control->mapTo(panel, QPoint(-2, control->height() / 2));
         return shown.pixelColor(left) == panel->palette().color(QPalette::Active, QPalette::WindowText);
     };
-    EXPECT_TRUE(ringShows(panel->picChars));
-    EXPECT_FALSE(ringShows(panel->cmdFont));
+    // Opened, the panel shows the plain look until a key other than a modifier is used.
+    EXPECT_FALSE(ringShows(panel->picChars));
+    QTest::keyClick(panel->picChars, Qt::Key_Shift);
+    EXPECT_FALSE(ringShows(panel->picChars));
     QTest::keyClick(panel->picChars, Qt::Key_Tab);
     EXPECT_EQ(panel->focusRing()->target(), panel->vscMain);
     panel->txtSel->setFocus();
     EXPECT_EQ(panel->focusRing()->target(), panel->txtSel);
     EXPECT_TRUE(ringShows(panel->txtSel));
+    EXPECT_FALSE(ringShows(panel->cmdFont));
+    // A click ends the keyboard's look.
+    QTest::mouseClick(panel->txtSel, Qt::LeftButton);
+    EXPECT_FALSE(ringShows(panel->txtSel));
 
     // A right press on the font button or the text box is theirs: no panel menu.
     for (QWidget *control : std::initializer_list<QWidget *>{panel->cmdFont, panel->txtSel}) {
@@ -765,10 +771,13 @@ TEST_F(GlyphletPanelTest, CursorIsDrawnWhileTheGridHasTheFocusAndStandsOutInADar
         QTest::keyClick(panel->picChars, Qt::Key_Left);
         EXPECT_GE(contrast(framePixel(130), highlight), 3.0);
         EXPECT_EQ(framePixel(131), base);
-        // A click on a cell brings the cursor there, even when the selection stays as it was.
+        // A click on a cell brings the cursor there, even when the selection stays as it
+        // was; its frame shows once a key is used again.
         click(131);
         QTest::keyClick(panel->picChars, Qt::Key_Left);
         click(131);
+        EXPECT_EQ(framePixel(131), highlight);
+        QTest::keyClick(panel->picChars, Qt::Key_F12);
         EXPECT_GE(contrast(framePixel(131), highlight), 3.0);
         EXPECT_EQ(framePixel(130), base);
         click(130);

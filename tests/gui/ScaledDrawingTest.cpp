@@ -21,6 +21,7 @@
 #include "AboutBox.h"
 #include "Contrast.h"
 #include "FocusRing.h"
+#include "KeyboardUse.h"
 #include "FontDlg.h"
 #include "HotKeyModule.h"
 #include "Shape.h"
@@ -506,6 +507,7 @@ TEST_F(ScaledDrawingTest, RingsStandOutInTheDesktopPalette)
     // The focus ring on the calendar's buttons: its outer line on the panel's fill.
     CalendarPanel *calendar = opened.tool.panel();
     calendar->cmdNext[0]->setFocus();
+    KeyboardUse::instance().setActive(true); // the ring shows to keyboard users
     QTest::qWait(50);
     FocusRing *focus = datelet->focusRing();
     ASSERT_EQ(focus->target(), calendar->cmdNext[0]);
