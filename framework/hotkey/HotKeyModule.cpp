@@ -3,6 +3,7 @@
 #include "Extras.h"
 #include "HotKeyDlg.h"
 #include "HotKeyNames.h"
+#include "KeyboardUse.h"
 #include "QueryForm.h"
 #include "Tool.h"
 #include "platform/GlobalHotKey.h"
@@ -157,6 +158,8 @@ std::int32_t HotKeyModule::HotKeyWindowProc(MessageTarget &target, std::uint32_t
         const std::uint32_t keyTime = m_pendingKeyTime;
         const std::optional<QPoint> pointer = std::exchange(m_pendingPointer, std::nullopt);
         m_pendingKeyTime = 0;
+        // Opened by a key: the user works with the keyboard, so the focus shows.
+        KeyboardUse::instance().setActive(true);
         if (keyTime != 0)
             openPanelFor(keyTime, pointer);
         else

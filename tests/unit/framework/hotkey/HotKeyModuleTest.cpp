@@ -3,6 +3,7 @@
 #include "Extras.h"
 #include "HotKeyDlg.h"
 #include "HotKeyModule.h"
+#include "KeyboardUse.h"
 #include "MainMenu.h"
 #include "QueryForm.h"
 #include "TestTool.h"
@@ -475,9 +476,12 @@ TEST_F(HotKeyModuleTest, WindowProcedureOpensThePanelAndPassesEveryMessageOn)
     // Any other message: passed on unchanged, with its result; the panel stays hidden.
     EXPECT_EQ(module.picSubclass.send(15, 7, -3), 1015);
     EXPECT_FALSE(extras.panel()->isVisible());
-    // The hot key's message opens the panel and still reaches the window's procedure.
+    // The hot key's message opens the panel, with the keyboard's focus marks, and still
+    // reaches the window's procedure.
+    KeyboardUse::instance().setActive(false);
     EXPECT_EQ(module.picSubclass.send(WM_HOTKEY, 1, 0x770006), 1786);
     EXPECT_TRUE(extras.panel()->isVisible());
+    EXPECT_TRUE(KeyboardUse::active());
     ASSERT_EQ(received.size(), 2u);
     EXPECT_EQ(received[0].message, 15u);
     EXPECT_EQ(received[0].wParam, 7u);
