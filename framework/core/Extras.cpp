@@ -13,6 +13,8 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
 
 Extras::Extras(Tool &tool)
     : m_tool(tool)
@@ -61,14 +63,8 @@ void Extras::setPanel(QueryForm *panel)
     m_panel = panel;
     panel->installEventFilter(this);
     connect(panel, &QueryForm::menuRequested, this, [this] { popupMenu(false); });
-    connect(panel, &QueryForm::menuRequestedAt, this, [this](QPoint at) {
-        SetMenuMode(false);
-        m_menu.popup(at);
-    });
-    connect(panel, &QueryForm::trayMenuRequestedAt, this, [this](QPoint at) {
-        SetMenuMode(true);
-        m_menu.popup(at);
-    });
+    connect(panel, &QueryForm::menuRequestedBeside, this, [this](QRect control) { popupMenuBeside(false, control); });
+    connect(panel, &QueryForm::trayMenuRequestedBeside, this, [this](QRect control) { popupMenuBeside(true, control); });
     connect(panel, &QueryForm::aboutRequested, this, &Extras::showAbout);
     updateAutoHideClock();
 }
@@ -162,7 +158,15 @@ void Extras::popupMenu(bool trayMode)
     if (anchor == pointerPixels())
         m_menu.popup(anchor);
     else
-        m_menu.popup(menuTopLeft(anchor, m_menu.sizeHint(), Session::screenPixels()));
+        m_menu.popup(menuTopLeft(anchor, m_menu.sizeForShowing(), Session::screenPixels()));
+}
+
+void Extras::popupMenuBeside(bool trayMode, const QRect &control)
+{
+    SetMenuMode(trayMode);
+    QScreen *screen = QGuiApplication::screenAt(control.center());
+    const QRect room = screen ? screen->geometry() : Session::screenPixels();
+    m_menu.popup(menuBesideControl(control, m_menu.sizeForShowing(), room));
 }
 
 QPoint Extras::anchorPoint(std::optional<QPoint> pointer) const

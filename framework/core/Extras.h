@@ -54,6 +54,8 @@ public:
     void SetMenuMode(bool trayMode);
     // Sets the mode, then pops the menu up at the pointer.
     void popupMenu(bool trayMode);
+    // Opens the menu from the keyboard beside the control that has the focus.
+    void popupMenuBeside(bool trayMode, const QRect &control);
     void OpenWebSite();
     void Close();
     void Exit();

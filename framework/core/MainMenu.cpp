@@ -2,6 +2,29 @@
 
 #include "platform/WebSite.h"
 
+namespace {
+const char *const roomKeptProperty = "trayletsRoomForTexts";
+
+// Widens the menu for its texts now, and its submenus each time they open.
+void widenForTexts(QMenu *menu)
+{
+    menu->setMinimumWidth(0);
+    // A line's height covers the check column's growth at any font size.
+    menu->setMinimumWidth(menu->sizeHint().width() + menu->fontMetrics().height());
+    for (QAction *action : menu->actions()) {
+        if (action->menu())
+            leaveRoomForTexts(action->menu());
+    }
+}
+} // namespace
+
+void leaveRoomForTexts(QMenu *menu)
+{
+    if (menu->property(roomKeptProperty).toBool())
+        return;
+    menu->setProperty(roomKeptProperty, true);
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [menu] { widenForTexts(menu); });
+}
 
 MainMenu::MainMenu(const QString &openCaption)
 {
@@ -18,6 +41,7 @@ MainMenu::MainMenu(const QString &openCaption)
     mnuClose = addAction(QStringLiteral("Close"));
     mnuExit = addAction(QStringLiteral("Exit"));
     m_afterFirstBar = mnuHelp;
+    leaveRoomForTexts(this);
     for (QAction *action : actions())
         action->setIconVisibleInMenu(false);
 }
@@ -46,6 +70,12 @@ void MainMenu::setSharedMode(bool trayMode)
     mnuExit->setVisible(trayMode);
     mnuClose->setVisible(!trayMode);
     setDefaultAction(trayMode ? mnuOpen : nullptr);
+}
+
+QSize MainMenu::sizeForShowing()
+{
+    widenForTexts(this);
+    return sizeHint();
 }
 
 QStringList MainMenu::visibleCaptions() const

@@ -2,6 +2,11 @@
 
 #include <QMenu>
 
+// Widens a menu (and the menus under it) each time it opens so that its longest text is
+// never cut short: with a large desktop font the style draws a wider column for the
+// check marks than it measures, and the longest text would end in "...".
+void leaveRoomForTexts(QMenu *menu);
+
 // The tool's one popup menu, serving the tray icon (tray mode) and the panel (panel
 // mode). The shared items are built here; each tool inserts its own. Items can be
 // chosen with either mouse button, as menus do on this platform.
@@ -31,6 +36,9 @@ public:
 
     // Captions of the items now visible, "-" for a separator, in order.
     QStringList visibleCaptions() const;
+
+    // The size the menu opens at, with room for its longest text.
+    QSize sizeForShowing();
 
 private:
     QAction *m_afterFirstBar = nullptr;

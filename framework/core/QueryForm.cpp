@@ -55,7 +55,7 @@ QueryForm::QueryForm(QWidget *parent)
     // F10 opens the menu from the keyboard wherever the focus is in the panel.
     auto *menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
     menuKey->setContext(Qt::WindowShortcut);
-    connect(menuKey, &QShortcut::activated, this, [this] { emit menuRequestedAt(keyboardMenuPoint()); });
+    connect(menuKey, &QShortcut::activated, this, [this] { emit menuRequestedBeside(keyboardMenuControl()); });
     // Shift+F10 and the Menu key open the focused control's own menu where it has one
     // (text boxes, the scroll bar), else the tool's.
     for (const QKeySequence &key : {QKeySequence(Qt::SHIFT | Qt::Key_F10), QKeySequence(Qt::Key_Menu)}) {
@@ -67,7 +67,7 @@ QueryForm::QueryForm(QWidget *parent)
     // cannot click the icon.
     auto *trayMenuKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F10), this);
     trayMenuKey->setContext(Qt::WindowShortcut);
-    connect(trayMenuKey, &QShortcut::activated, this, [this] { emit trayMenuRequestedAt(keyboardMenuPoint()); });
+    connect(trayMenuKey, &QShortcut::activated, this, [this] { emit trayMenuRequestedBeside(keyboardMenuControl()); });
     ToolWindows::addPanel(this);
 }
 
@@ -194,7 +194,7 @@ void QueryForm::contextMenuKey()
 {
     QWidget *focus = QApplication::focusWidget();
     if (!focus || focus == this || !isAncestorOf(focus) || !hasOwnContextMenu(focus)) {
-        emit menuRequestedAt(keyboardMenuPoint());
+        emit menuRequestedBeside(keyboardMenuControl());
         return;
     }
     const QPoint at(0, focus->height());
@@ -207,7 +207,7 @@ void QueryForm::contextMenuEvent(QContextMenuEvent *event)
     // Shift+F10 or the Menu key on a control without a menu of its own; a right press
     // has opened the menu already.
     if (event->reason() == QContextMenuEvent::Keyboard)
-        emit menuRequestedAt(keyboardMenuPoint());
+        emit menuRequestedBeside(keyboardMenuControl());
 }
 
 void QueryForm::setIconWidget(QWidget *icon)
@@ -217,13 +217,13 @@ void QueryForm::setIconWidget(QWidget *icon)
     icon->setAccessibleName(windowTitle());
 }
 
-QPoint QueryForm::keyboardMenuPoint() const
+QRect QueryForm::keyboardMenuControl() const
 {
-    // Below the control that has the focus, where the user's eyes are.
+    // The control that has the focus, where the user's eyes are; else the panel's corner.
     const QWidget *focus = QApplication::focusWidget();
     if (focus && focus != this && isAncestorOf(focus))
-        return focus->mapToGlobal(QPoint(0, focus->height()));
-    return mapToGlobal(QPoint(0, 0));
+        return {focus->mapToGlobal(QPoint(0, 0)), focus->size()};
+    return {mapToGlobal(QPoint(0, 0)), QSize(0, 0)};
 }
 
 void QueryForm::paintEvent(QPaintEvent *)

@@ -51,11 +51,11 @@ public:
 signals:
     // A right press on the panel: the menu in panel mode is wanted.
     void menuRequested();
-    // F10, Shift+F10 or the Menu key: the menu in panel mode is wanted, opening at a
-    // point on the screen (in pixels) by the control that has the focus.
-    void menuRequestedAt(QPoint globalPixels);
-    // The keyboard asks for the menu in tray mode, at that point.
-    void trayMenuRequestedAt(QPoint globalPixels);
+    // F10, Shift+F10 or the Menu key: the menu in panel mode is wanted, opening beside
+    // the control that has the focus (its place on the screen, in pixels).
+    void menuRequestedBeside(QRect controlPixels);
+    // The keyboard asks for the menu in tray mode, beside that control.
+    void trayMenuRequestedBeside(QRect controlPixels);
     // A double click on the panel's icon: the About box is wanted.
     void aboutRequested();
 
@@ -79,7 +79,7 @@ protected:
 
 private:
     QPointF toTwips(QPointF pixels) const;
-    QPoint keyboardMenuPoint() const;
+    QRect keyboardMenuControl() const;
     // Shift+F10 or the Menu key.
     void contextMenuKey();
     // Whether a point of the panel lies on a control that keeps its mouse events (one

@@ -30,3 +30,17 @@ QPoint menuTopLeft(const QPoint &anchor, const QSize &menu, const QRect &screen)
         y = anchor.y() - menu.height() + 1;
     return {qMax(x, screen.left()), qMax(y, screen.top())};
 }
+
+QPoint menuBesideControl(const QRect &control, const QSize &menu, const QRect &screen)
+{
+    const int roomBelow = screen.bottom() - control.bottom();
+    const int roomAbove = control.top() - screen.top();
+    int y;
+    if (menu.height() <= roomBelow || roomBelow >= roomAbove)
+        y = control.bottom() + 1;
+    else
+        y = control.top() - menu.height();
+    y = qMax(screen.top(), qMin(y, screen.bottom() - menu.height() + 1));
+    const int x = qMax(screen.left(), qMin(control.left(), screen.right() - menu.width() + 1));
+    return {x, y};
+}

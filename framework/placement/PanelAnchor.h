@@ -39,3 +39,9 @@ QPoint notificationCorner(const QRect &screen, const QRect &workArea);
 // pushes it inside the screen): its top-left corner at the anchor, or, where the menu
 // would not fit, its right or bottom edge there instead.
 QPoint menuTopLeft(const QPoint &anchor, const QSize &menu, const QRect &screen);
+
+// Where a menu opened from the keyboard goes: beside the control that has the focus,
+// never over it, so the user still sees what the menu is about. Below the control where
+// the menu fits there, else above it, else on the side with more room; its left edge at
+// the control's, moved left as far as the screen needs.
+QPoint menuBesideControl(const QRect &control, const QSize &menu, const QRect &screen);

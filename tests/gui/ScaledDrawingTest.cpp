@@ -21,6 +21,7 @@
 #include "AboutBox.h"
 #include "Contrast.h"
 #include "FocusRing.h"
+#include "MainMenu.h"
 #include "KeyboardUse.h"
 #include "FontDlg.h"
 #include "HotKeyModule.h"
@@ -29,6 +30,9 @@
 #include "WindowWaits.h"
 
 #include <QApplication>
+#include <QMenu>
+#include <QStyleOptionMenuItem>
+#include <QPainter>
 #include <QCheckBox>
 #include <QFile>
 #include <QGroupBox>
@@ -414,6 +418,63 @@ TEST_F(ScaledDrawingTest, NoTextIsCutOffOnAnyPanel)
     }
     expectNoTextCutOffOnPanelOf<SumletTool>("Sumlet");
     expectNoTextCutOffOnPanelOf<DateletTool>("Datelet");
+}
+
+// The captions of a menu's items that are drawn shortened: the menu as it opens against
+// the same menu twice as wide, item by item, over the part where the text is drawn (the
+// right end holds a submenu's arrow, which moves with the width).
+QStringList shortenedCaptions(QMenu *menu)
+{
+    const QImage asOpened = menu->grab().toImage();
+    QList<QRect> places;
+    for (QAction *action : menu->actions())
+        places.append(menu->actionGeometry(action));
+    const int width = menu->width();
+    menu->setMinimumWidth(2 * width);
+    menu->resize(menu->sizeHint());
+    const QImage wide = menu->grab().toImage();
+    const qreal ratio = asOpened.devicePixelRatio();
+    QStringList shortened;
+    const QList<QAction *> actions = menu->actions();
+    for (qsizetype i = 0; i < actions.size(); ++i) {
+        if (!actions[i]->isVisible() || actions[i]->isSeparator() || places[i].isEmpty())
+            continue;
+        QRect text = places[i];
+        text.setRight(text.right() - 2 * menu->fontMetrics().height());
+        const QRect pixels(text.topLeft() * ratio, text.size() * ratio);
+        if (asOpened.copy(pixels) != wide.copy(pixels))
+            shortened << actions[i]->text();
+    }
+    menu->setMinimumWidth(0);
+    return shortened;
+}
+
+template <typename ToolType>
+void expectMenuTextsWhole(const char *title)
+{
+    SCOPED_TRACE(title);
+    OpenedPanel<ToolType> opened;
+    MainMenu &menu = opened.extras.menu();
+    for (const bool trayMode : {false, true}) {
+        opened.extras.SetMenuMode(trayMode);
+        menu.resize(menu.sizeForShowing());
+        EXPECT_EQ(shortenedCaptions(&menu).join(", ").toStdString(), "") << (trayMode ? "tray mode" : "panel mode");
+        for (QAction *action : menu.actions()) {
+            if (QMenu *sub = action->menu(); sub && action->isVisible()) {
+                emit sub->aboutToShow();
+                sub->resize(sub->sizeHint());
+                EXPECT_EQ(shortenedCaptions(sub).join(", ").toStdString(), "") << action->text().toStdString();
+            }
+        }
+    }
+    opened.panel->hide();
+}
+
+TEST_F(ScaledDrawingTest, MenuTextsAreNeverShortened)
+{
+    expectMenuTextsWhole<GlyphletTool>("Glyphlet");
+    expectMenuTextsWhole<SumletTool>("Sumlet");
+    expectMenuTextsWhole<DateletTool>("Datelet");
 }
 
 TEST_F(ScaledDrawingTest, NoTextIsCutOffOnTheCalendarInAnyLocale)

@@ -586,6 +586,24 @@ TEST_F(SumletPanelTest, F10OpensThePanelMenuFromTheKeyboard)
     // The menu takes the arrow keys and Escape.
     QTest::keyClick(&extras->menu(), Qt::Key_Escape);
     EXPECT_FALSE(extras->menu().isVisible());
+    // With the panel by the bottom of the screen, as by a tray at the bottom, the menu
+    // opens above the sum box, not over it.
+    const QRect screen = panel->screen()->geometry();
+    panel->move(panel->x(), screen.bottom() - panel->height() - 2);
+    QTest::qWait(100);
+    QTest::keyClick(panel->cmbInput->lineEdit(), Qt::Key_F10);
+    ASSERT_TRUE(extras->menu().isVisible());
+    const QRect sumBox(panel->cmbInput->mapToGlobal(QPoint(0, 0)), panel->cmbInput->size());
+    EXPECT_FALSE(extras->menu().geometry().intersects(sumBox));
+    EXPECT_EQ(extras->menu().geometry().bottom(), sumBox.top() - 1);
+    extras->menu().hide();
+
+    // Ctrl+Shift+F10 opens the icon's menu instead, with Exit.
+    QTest::keyClick(panel->cmbInput->lineEdit(), Qt::Key_F10, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(extras->menu().isVisible());
+    EXPECT_TRUE(extras->menu().mnuExit->isVisible());
+    EXPECT_FALSE(extras->menu().mnuClose->isVisible());
+    extras->menu().hide();
 
     // Shift+F10 and the Menu key give the sum box its own editing menu, not the tool's.
     for (const Qt::Key key : {Qt::Key_F10, Qt::Key_Menu}) {

@@ -75,4 +75,28 @@ TEST_P(MenuTest, RightOrBottomEdgeAtTheAnchorWhereItWouldNotFit)
 INSTANTIATE_TEST_SUITE_P(Cases, MenuTest, testing::ValuesIn(menuCases),
                          [](const testing::TestParamInfo<MenuCase> &row) { return std::string(row.param.name); });
 
+TEST(MenuBesideControl, BelowAboveOrTheRoomierSideNeverOverTheControl)
+{
+    const QSize menu(170, 160);
+    const struct {
+        const char *name;
+        QRect control;
+        QPoint expected;
+    } rows[] = {
+        {"below where it fits", QRect(300, 200, 100, 20), {300, 220}},
+        {"just fits below", QRect(300, 844, 100, 20), {300, 864}},
+        {"above by the bottom edge", QRect(300, 900, 100, 20), {300, 740}},
+        {"left edge moved in at the right", QRect(1200, 200, 60, 20), {1110, 220}},
+        // A control taller than the screen's room on both sides: the roomier side, kept
+        // on the screen.
+        {"tall control, more room below", QRect(300, 100, 100, 800), {300, 864}},
+        {"tall control, more room above", QRect(300, 150, 100, 850), {300, 0}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QPoint at = menuBesideControl(row.control, menu, screen);
+        EXPECT_EQ(at, row.expected);
+    }
+}
+
 } // namespace
