@@ -36,6 +36,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 #include <memory>
 #include <optional>
 
@@ -522,6 +523,112 @@ TEST(ActivationToken, TheHostsTokenReachesTheNextPanelsStartupId)
         watcher.stop();
     }
     QDBusConnection::disconnectFromBus(QStringLiteral("token-host"));
+}
+
+// ---- A click on the empty desktop ----------------------------------------------------
+
+xcb_atom_t atomNamed(xcb_connection_t *c, const char *name)
+{
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, strlen(name), name), nullptr);
+    const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(reply);
+    return value;
+}
+
+// The mapped top-level windows that ask to be the desktop, with their depth and size.
+struct DesktopWindow {
+    xcb_window_t id;
+    int depth;
+    int width;
+    int height;
+};
+std::vector<DesktopWindow> desktopWindows()
+{
+    xcb_connection_t *c = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const xcb_atom_t type = atomNamed(c, "_NET_WM_WINDOW_TYPE");
+    const xcb_atom_t desktop = atomNamed(c, "_NET_WM_WINDOW_TYPE_DESKTOP");
+    std::vector<DesktopWindow> found;
+    xcb_query_tree_reply_t *tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr);
+    if (!tree)
+        return found;
+    // Window managers put a frame around a managed window: the window may be a child.
+    std::vector<xcb_window_t> windows(xcb_query_tree_children(tree), xcb_query_tree_children(tree) + xcb_query_tree_children_length(tree));
+    free(tree);
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        const xcb_window_t window = windows[i];
+        if (xcb_query_tree_reply_t *sub = xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr)) {
+            windows.insert(windows.end(), xcb_query_tree_children(sub), xcb_query_tree_children(sub) + xcb_query_tree_children_length(sub));
+            free(sub);
+        }
+        xcb_get_property_reply_t *property =
+            xcb_get_property_reply(c, xcb_get_property(c, 0, window, type, XCB_ATOM_ATOM, 0, 1), nullptr);
+        const bool isDesktop = property && xcb_get_property_value_length(property) == 4 &&
+                               *static_cast<xcb_atom_t *>(xcb_get_property_value(property)) == desktop;
+        free(property);
+        xcb_get_window_attributes_reply_t *attributes =
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
+        const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+        free(attributes);
+        xcb_get_geometry_reply_t *geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr);
+        if (isDesktop && viewable && geometry)
+            found.push_back({window, geometry->depth, geometry->width, geometry->height});
+        free(geometry);
+    }
+    return found;
+}
+
+// When it is there and what it is: the click itself is tested on GNOME's own shell (the window
+// manager here focuses such windows in its own way).
+TEST(DesktopClicks, OnGnomeAClearDesktopWindowCoversTheScreenWhileThePanelShows)
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        GTEST_SKIP() << "needs the X11 platform";
+    QTemporaryDir dir;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+    TestTool tool;
+    Extras extras(tool);
+    extras.load();
+    extras.setPanel(tool.createPanel(extras));
+    QueryForm *panel = extras.panel();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    auto showPanel = [&] {
+        extras.ShowQueryForm();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return panel->isVisible(); }, 3000));
+        QTest::qWait(200);
+    };
+
+    // Elsewhere the desktop's click is left to the window manager: nothing is added.
+    qputenv("XDG_CURRENT_DESKTOP", "XFCE");
+    showPanel();
+    EXPECT_TRUE(desktopWindows().empty());
+    extras.hidePanelAndCompanions();
+
+    qputenv("XDG_CURRENT_DESKTOP", "ubuntu:GNOME");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        showPanel();
+        // A clear window over the whole screen while the panel shows.
+        const std::vector<DesktopWindow> shown = desktopWindows();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].depth, 32);
+        EXPECT_EQ(shown[0].width, screen.width());
+        EXPECT_EQ(shown[0].height, screen.height());
+        extras.hidePanelAndCompanions();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return desktopWindows().empty(); }, 1000)) << "it stays after the panel";
+    }
+
+    // With auto-hide turned off nothing hides the panel, and nothing catches the click.
+    showPanel();
+    ASSERT_EQ(desktopWindows().size(), 1u);
+    extras.setAutoHideTimerEnabled(false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return desktopWindows().empty(); }, 1000));
+    extras.hidePanelAndCompanions();
+    showPanel();
+    EXPECT_TRUE(desktopWindows().empty());
+    extras.hidePanelAndCompanions();
+    qunsetenv("XDG_CURRENT_DESKTOP");
+    delete panel;
 }
 
 } // namespace
