@@ -113,11 +113,22 @@ QString portalTrigger(int code, int modifiers)
 
 std::optional<PortalKey> keyFromTriggerDescription(const QString &description)
 {
-    // Several triggers come as a list separated by ", "; the first is taken.
+    // Several triggers come as a list separated by ", "; the first is taken. Otherwise in
+    // Qt's words.
     QString first = description.trimmed();
     const qsizetype comma = first.indexOf(QLatin1String(", "));
     if (comma > 0)
         first.truncate(comma);
+    // A desktop may answer in the form the key was asked for in ("CTRL+ALT+F12",
+    // "LOGO+KP_Divide"), which Qt's words do not all cover. Downwards, so that the one
+    // Print key is the screen-snapshot key, as in Qt's words.
+    for (int code = 255; code >= 1; --code) {
+        for (int modifiers = 0; modifiers <= 15; ++modifiers) {
+            const QString trigger = portalTrigger(code, modifiers);
+            if (!trigger.isEmpty() && trigger.compare(first, Qt::CaseInsensitive) == 0)
+                return PortalKey{code, modifiers};
+        }
+    }
     QKeySequence sequence = QKeySequence::fromString(first, QKeySequence::PortableText);
     if (sequence.isEmpty())
         sequence = QKeySequence::fromString(first, QKeySequence::NativeText);

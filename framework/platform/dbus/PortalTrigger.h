@@ -11,7 +11,8 @@
 QString portalTrigger(int code, int modifiers);
 
 // A key the desktop describes in its own words, as a portal's answer gives a trigger
-// (Qt's form, "Ctrl+Alt+S", "Meta+F12"; the first where it lists several), as the
+// (Qt's form, "Ctrl+Alt+S", "Meta+F12", or the form portalTrigger makes; the first
+// where it lists several), as the
 // virtual-key code and modifier flags portalTrigger takes. Empty for a description that
 // is not one key with modifiers this tool can name.
 struct PortalKey {

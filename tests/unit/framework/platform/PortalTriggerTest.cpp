@@ -52,6 +52,8 @@ const DescriptionCase descriptionCases[] = {
     {"page_up", "Ctrl+PgUp", 33, 2},
     {"print", "Print", 44, 0},
     {"first_of_several", "Ctrl+Alt+A, Meta+X", 65, 3},
+    {"as_asked_for_with_logo", "LOGO+F12", 123, 8},
+    {"as_asked_for_keypad", "CTRL+ALT+KP_Divide", 111, 3},
     {"space_is_no_key_here", "Ctrl+Space", 0, 0},
     {"empty", "", 0, 0},
     {"words", "Press the hot key", 0, 0},
