@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QListWidget>
+#include <QStringList>
 
 #include <utility>
 
@@ -240,7 +241,8 @@ void HotKeyModule::desktopReportedKey(int code, int modifiers, const QString &de
     // A key kept from an earlier choice in the desktop's settings is no news at start-up.
     if (!chosenNow)
         return;
-    const bool plasma = qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(QLatin1Char(':')).contains(QStringLiteral("KDE"), Qt::CaseInsensitive);
+    const QStringList desktops = qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(QLatin1Char(':'));
+    const bool plasma = desktops.contains(QStringLiteral("KDE"), Qt::CaseInsensitive);
     const QueryForm *panel = m_extras.panel();
     m_extras.message(MessageIcon::Information, DesktopKeyMessage(description, m_extras.title(), plasma), MessageButtons::Ok,
                      panel ? panel->windowTitle() : m_extras.title());

@@ -122,13 +122,13 @@ void PortalGlobalHotKey::dropRequest()
 
 void PortalGlobalHotKey::requestAnswered(uint response, const QVariantMap &answer, const QDBusMessage &message)
 {
-    // The list of shortcuts is read once, here: it is looked at more than once below.
-    QVariantMap results = answer;
-    results.insert(QStringLiteral("shortcuts"), QVariant::fromValue(listedShortcuts(answer)));
     // An answer already on its way when its request was given up still arrives: it is
     // about a key no longer wanted.
     if (m_request.isEmpty() || message.path() != m_request)
         return;
+    // The list of shortcuts is read once, here: it is looked at more than once below.
+    QVariantMap results = answer;
+    results.insert(QStringLiteral("shortcuts"), QVariant::fromValue(listedShortcuts(answer)));
     dropRequest();
     if (response != 0) {
         fail();
