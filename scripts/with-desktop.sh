@@ -40,7 +40,9 @@ wait_for 20 "Xvfb" test -s "$work/display"
 export DISPLAY=":$(head -n1 "$work/display")"
 wait_for 20 "the X display" xdpyinfo
 
-unset WAYLAND_DISPLAY SESSION_MANAGER
+# The virtual desktop is openbox's, whatever desktop the caller runs in: the tools
+# adapt to the desktop they are told of.
+unset WAYLAND_DISPLAY SESSION_MANAGER XDG_CURRENT_DESKTOP
 export XDG_SESSION_TYPE=x11
 
 if command -v dbus-daemon >/dev/null; then

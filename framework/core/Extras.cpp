@@ -223,6 +223,10 @@ void Extras::updateAutoHideClock()
         m_autoHideClock.start();
     else if (!run)
         m_autoHideClock.stop();
+    if (run && DesktopClickCatcher::neededHere())
+        m_desktopClicks.show();
+    else
+        m_desktopClicks.hide();
 }
 
 void Extras::autoHideTick()

@@ -4,6 +4,7 @@
 #include "SettingsStore.h"
 #include "platform/MessageBox.h"
 #include "platform/TrayIcon.h"
+#include "platform/x11/DesktopClickCatcher.h"
 
 #include <QObject>
 #include <QPointer>
@@ -100,6 +101,9 @@ private:
     TrayIcon m_trayIcon;
     TrayIconData m_trayIconData;
     QTimer m_autoHideClock;
+    // Where a click on the empty desktop takes no focus (GNOME), it lands here while the
+    // panel shows and can hide automatically.
+    DesktopClickCatcher m_desktopClicks;
     bool m_autoHideEnabled = false;
     QPointer<QueryForm> m_panel;
     std::function<QueryForm *()> m_makePanel;

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QListWidget>
+#include <QStringList>
 
 #include <utility>
 
@@ -53,6 +54,7 @@ HotKeyModule::HotKeyModule(Extras &extras, std::unique_ptr<GlobalHotKey> platfor
 {
     connect(m_platform.get(), &GlobalHotKey::triggered, this, &HotKeyModule::keyPressed);
     connect(m_platform.get(), &GlobalHotKey::failed, this, &HotKeyModule::claimFailed);
+    connect(m_platform.get(), &GlobalHotKey::keyReported, this, &HotKeyModule::desktopReportedKey);
 }
 
 HotKeyModule::~HotKeyModule()
@@ -223,6 +225,30 @@ void HotKeyModule::claimFailed()
     if (m_claimedFromDialog)
         m_extras.settings().WriteSetting("Hot Key", "Used", QStringLiteral("False"));
     reportFailure();
+}
+
+void HotKeyModule::desktopReportedKey(int code, int modifiers, const QString &description, bool chosenNow)
+{
+    if (!HotKeyActive || (code == HotKeyCode && modifiers == HotKeyModifiers))
+        return;
+    // The desktop's key is the one that works: stored and shown from now on, so that the
+    // dialog never offers a key that does nothing. A key this tool cannot name leaves the
+    // choice as it was; the message says which key works.
+    if (code != 0 && !KeyName(code).isEmpty()) {
+        HotKeyCode = static_cast<std::uint16_t>(code);
+        HotKeyModifiers = static_cast<std::uint16_t>(modifiers);
+        const SettingsStore &settings = m_extras.settings();
+        settings.WriteSetting("Hot Key", "Code", QString::number(HotKeyCode));
+        settings.WriteSetting("Hot Key", "Shift", QString::number(HotKeyModifiers));
+    }
+    // A key kept from an earlier choice in the desktop's settings is no news at start-up.
+    if (!chosenNow)
+        return;
+    const QStringList desktops = qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(QLatin1Char(':'));
+    const bool plasma = desktops.contains(QStringLiteral("KDE"), Qt::CaseInsensitive);
+    const QueryForm *panel = m_extras.panel();
+    m_extras.message(MessageIcon::Information, DesktopKeyMessage(description, m_extras.title(), plasma), MessageButtons::Ok,
+                     panel ? panel->windowTitle() : m_extras.title());
 }
 
 void HotKeyModule::keyPressed(std::uint32_t keyTime)

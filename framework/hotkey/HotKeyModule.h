@@ -109,6 +109,9 @@ private:
     void claimFailed();
     // The failure message of a key that cannot be had.
     void reportFailure();
+    // The desktop's word on the key it holds for the tool: that key is stored and shown,
+    // and a user who has just chosen another is told.
+    void desktopReportedKey(int code, int modifiers, const QString &description, bool chosenNow);
 
     Extras &m_extras;
     std::unique_ptr<GlobalHotKey> m_platform;

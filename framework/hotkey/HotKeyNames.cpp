@@ -71,3 +71,11 @@ QString ServerKeyNote(int code, int modifiers, const QString &title)
                           "for itself, so this key may never reach ") +
            title + QStringLiteral(".");
 }
+
+QString DesktopKeyMessage(const QString &desktopKey, const QString &title, bool plasma)
+{
+    if (plasma)
+        return QStringLiteral("Plasma keeps %1 for %2; change it in System Settings, which is now open.").arg(desktopKey, title);
+    return QStringLiteral("The desktop keeps %1 for %2; change it in the desktop's keyboard shortcut settings.")
+        .arg(desktopKey, title);
+}

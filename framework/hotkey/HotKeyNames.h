@@ -17,3 +17,8 @@ int HotKeyListSelection(const QList<int> &codes, int hotKeyCode);
 // Backspace ends the session): the key can be claimed but never arrives. Empty for every
 // other combination.
 QString ServerKeyNote(int code, int modifiers, const QString &title);
+
+// What the user is told when the desktop keeps another key for the tool than the one
+// just chosen: the desktop's own name for the key it keeps, and where to change it.
+// On Plasma its System Settings has opened on the tool's shortcuts by then.
+QString DesktopKeyMessage(const QString &desktopKey, const QString &title, bool plasma);

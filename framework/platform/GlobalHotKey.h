@@ -62,6 +62,11 @@ signals:
     // The key last asked for could not be had after all (refused, an error, or no answer
     // in time); nothing is held now.
     void failed();
+    // The desktop holds a key for the tool and says which: where the user gave the tool
+    // another key in the desktop's own settings, that key is the one that works. code and
+    // modifiers as registerHotKey takes them (0 and 0 for a key this tool cannot name),
+    // description in the desktop's own words. chosenNow: the answer to a key just chosen.
+    void keyReported(int code, int modifiers, const QString &description, bool chosenNow);
 
 protected:
     std::optional<QPoint> m_pointerAtPress;

@@ -136,6 +136,48 @@ class FakeInput:
         self.proc.stdout.close()
 
 
+class MutterPointer:
+    """Real pointer moves and clicks in a GNOME session, through mutter's remote-desktop
+    interface: the shell handles them as a user's, the empty desktop included (XTest
+    clicks through XWayland reach X11 windows only)."""
+
+    def __init__(self):
+        try:
+            import dbus
+        except ImportError:  # a Python of its own (pyenv): Debian's package
+            sys.path.append("/usr/lib/python3/dist-packages")
+            import dbus
+        bus = dbus.SessionBus()
+        service = "org.gnome.Mutter.RemoteDesktop"
+        manager = dbus.Interface(bus.get_object(service, "/org/gnome/Mutter/RemoteDesktop"), service)
+        self.session = dbus.Interface(bus.get_object(service, manager.CreateSession()), service + ".Session")
+        self.session.Start()
+        # Moves start from the top-left corner, where the shell would open its overview.
+        run("gsettings", "set", "org.gnome.desktop.interface", "enable-hot-corners", "false")
+
+    def move_to(self, x, y):
+        # Relative moves only (absolute ones need a screen cast): into the top-left
+        # corner, where the pointer stops, and from there.
+        self.session.NotifyPointerMotionRelative(-5000.0, -5000.0)
+        time.sleep(0.1)
+        self.session.NotifyPointerMotionRelative(float(x), float(y))
+        # The first moves of a session come late. Where an X11 window is under the
+        # pointer, XWayland says when the pointer got there; over the shell's own
+        # background it cannot, and a moment is given instead.
+        deadline = time.monotonic() + 2
+        while time.monotonic() < deadline and f"x:{x} y:{y} " not in run("xdotool", "getmouselocation", check=False):
+            time.sleep(0.05)
+
+    def click(self, x, y, button=0x110):
+        self.move_to(x, y)
+        self.session.NotifyPointerButton(button, True)
+        time.sleep(0.05)
+        self.session.NotifyPointerButton(button, False)
+
+    def close(self):
+        self.session.Stop()
+
+
 def shot(name):
     """A screenshot of the X screen into the desktop's log folder; its path."""
     path = os.path.join(LOGS or "/tmp", f"{name}.png")

@@ -11,6 +11,7 @@ import time
 import unittest
 
 import real_desktop as rd
+import accessibility  # noqa: E402 (found through the path real_desktop sets)
 
 PANEL_SIZE = (202, 75)
 SPLASH_SIZE = (306, 194)
@@ -43,6 +44,35 @@ def settings_window_processes():
     return rd.processes_of_this_session("systemsettings")
 
 
+def shortcuts_page_open(component):
+    """Whether System Settings (or kcmshell5, which shows the same page) runs in this
+    session on the Shortcuts page of that component: its own program with the page
+    kcm_keys and the component as the page's argument, not merely some command line
+    that names it."""
+    for cmdline in rd.processes_of_this_session("kcm_keys"):
+        args = cmdline.split()
+        if os.path.basename(args[0]) not in ("systemsettings", "systemsettings5", "kcmshell5"):
+            continue
+        if "kcm_keys" in args and "--args" in args and args.index("--args") + 1 < len(args) \
+                and args[args.index("--args") + 1] == component:
+            return True
+    return False
+
+
+def hot_key_setting():
+    key = rd.settings("Sumlet").get("Hot Key", {})
+    return key.get("Used"), key.get("Code"), key.get("Shift")
+
+
+def message_texts(title):
+    """The texts of the tool's open message boxes (alerts), as a screen reader reads them
+    (the tool runs with its accessibility bridge on)."""
+    app = accessibility.application(title)
+    boxes = accessibility.find_all(app, lambda a: accessibility.role(a) in ("alert", "dialog"), skip_cells=True)
+    return [label.name for box in boxes
+            for label in accessibility.find_all(box, lambda a: accessibility.role(a) == "label" and a.name)]
+
+
 class PlasmaPortalTest(rd.DesktopTestCase):
     def setUp(self):
         super().setUp()
@@ -56,7 +86,7 @@ class PlasmaPortalTest(rd.DesktopTestCase):
 
     def start_tool(self, title, code, shift):
         rd.write_settings(title, {"Hot Key": {"Used": "True", "Code": str(code), "Shift": str(shift)}})
-        proc = self.start(os.path.join(rd.BIN, title))
+        proc = self.start(os.path.join(rd.BIN, title), env=accessibility.ENV)
         rd.wait_until(lambda: rd.bus_has(rd.item_service(proc.pid)), what=f"{title}'s item on the bus")
         return proc
 
@@ -85,27 +115,42 @@ class PlasmaPortalTest(rd.DesktopTestCase):
         rd.wait_until(lambda: not group_active("Sumlet"), what="Exit to release the key")
 
         # The user gives the tool Ctrl+Alt+S in the desktop's shortcut settings: the next
-        # start, whose session has the same handle token, gets that key.
+        # start, whose session has the same handle token, gets that key, and the tool
+        # stores the key the desktop reports.
         rd.dbus("org.kde.kglobalaccel", "/kglobalaccel", "org.kde.KGlobalAccel.setForeignShortcut",
                 "array:string:traylets_Sumlet,open-panel,traylets_Sumlet,Open Sumlet", f"array:int32:{QT_CTRL_ALT_S}")
         proc = self.start_tool("Sumlet", 65, 3)
         rd.wait_until(lambda: group_active("Sumlet"), timeout=15, what="the key bound again")
+        rd.wait_until(lambda: hot_key_setting() == ("True", "83", "3"), what="the desktop's Ctrl+Alt+S stored")
         rd.wait_until(lambda: not rd.x11_windows("Sumlet"), timeout=10, what="the splash to go")
         self.input.keys(CTRL, ALT, KEY_S)
         rd.wait_until(panels, what="the panel to open on the user's Ctrl+Alt+S")
         self.assertEqual(settings_window_processes(), [])
+        self.assertEqual(messages("Sumlet"), [])
         rd.run("xdotool", "key", "Escape")
 
-        # A key confirmed in the hot-key dialog is put to the desktop, which asks the user
-        # then: Plasma opens its shortcut settings. The user's key still opens the panel.
+        # The user chooses Ctrl+Alt+A in the hot-key dialog: the choice is put to the
+        # desktop, which opens its shortcut settings on the tool's own shortcuts and keeps
+        # Ctrl+Alt+S. The tool stores and shows that key and says so in words.
         rd.menu_event(proc.pid, "Hot key...")
         dialog = rd.wait_until(lambda: rd.x11_windows("Hot Key Setup"), what="the hot-key dialog")[0]
-        rd.run("xdotool", "windowactivate", "--sync", str(dialog[0]), "key", "Return")
-        rd.wait_until(settings_window_processes, timeout=15, what="Plasma's shortcut settings to open")
+        # From the check box into the key list, where typing a name selects its entry.
+        rd.run("xdotool", "windowactivate", "--sync", str(dialog[0]), "key", "Tab")
+        rd.run("xdotool", "type", "--delay", "40", "Letter A")
+        rd.run("xdotool", "key", "Return")
+        rd.wait_until(lambda: shortcuts_page_open("traylets_Sumlet"), timeout=20,
+                      what="System Settings on the Shortcuts page of traylets_Sumlet")
+        message = rd.wait_until(lambda: messages("Sumlet"), timeout=15, what="the message about the key Plasma keeps")[0]
+        self.assertIn("Plasma keeps Ctrl+Alt+S for Sumlet; change it in System Settings, which is now open.",
+                      message_texts("Sumlet"))
+        self.assertEqual(hot_key_setting(), ("True", "83", "3"))
+        rd.run("xdotool", "windowactivate", "--sync", str(message[0]), "key", "Return")
+        rd.wait_until(lambda: not messages("Sumlet"), what="the message to close")
         rd.wait_until(lambda: not panels(), what="the panel to hide")
         self.input.keys(CTRL, ALT, KEY_S)
         rd.wait_until(panels, what="the panel to open on Ctrl+Alt+S after the dialog")
-        self.assertEqual(messages("Sumlet"), [])
+        self.assertEqual(hot_key_setting(), ("True", "83", "3"))
+
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)

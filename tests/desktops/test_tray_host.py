@@ -1,9 +1,10 @@
 """Sumlet's StatusNotifier item on a real panel: the icon drawn in the panel's tray, a
 left click opens the panel, a right click the host's menu, the item comes back after the
-panel restarts, Activate opens the panel. Run by scripts/with-real-desktop.sh with one of
-xfce, lxqt, plasma-x11 (clicks with xdotool, screenshots of the X screen), plasma-wayland
-and gnome (no pointer the tests can drive or screen they can read there: the host's calls
-are made over D-Bus instead)."""
+panel restarts, Activate opens the panel; on GNOME, a click on the empty desktop hides
+it. Run by scripts/with-real-desktop.sh with one of xfce, lxqt, plasma-x11 (clicks with
+xdotool, screenshots of the X screen), plasma-wayland and gnome (no screen the tests can
+read there: the host's calls are made over D-Bus, and on GNOME real clicks come through
+mutter's remote-desktop interface)."""
 
 import os
 import signal
@@ -114,6 +115,31 @@ class TrayHostTest(rd.DesktopTestCase):
         rd.activate(pid, x=600, y=500)
         panel = rd.wait_until(panels, what="Activate after the restart to open the panel")[0]
         self.assertEqual(panel[1:3], (600, 500))
+        self.assertIsNone(proc.poll())
+
+    @unittest.skipUnless(rd.KIND == "gnome", "GNOME's shell keeps the focus on a click on the empty desktop")
+    def test_click_on_the_empty_desktop_hides_the_panel(self):
+        rd.write_settings("Sumlet", {"General": {}})
+        proc = self.start(SUMLET)
+        rd.wait_until(lambda: rd.item_registered(proc.pid), timeout=20, what="Sumlet's item registered with the host")
+        rd.wait_until(lambda: not rd.x11_windows("Sumlet"), timeout=10, what="the splash to go")
+        pointer = rd.MutterPointer()
+        self.addCleanup(pointer.close)
+        # Twice: the second showing of the panel gets the same behaviour.
+        for attempt in range(2):
+            with self.subTest(attempt=attempt):
+                rd.activate(proc.pid, x=600, y=500)
+                panel = rd.wait_until(panels, what="Activate to open the panel")[0]
+                # The user clicks into the panel, which takes the focus (the first click
+                # of a new remote-desktop session may not arrive: again until it does),
+                # then on the empty desktop beside it.
+                def click_into_panel():
+                    pointer.click(650, 530)
+                    time.sleep(0.3)
+                    return active_window() == str(panel[0])
+                rd.wait_until(click_into_panel, interval=0.5, what="a click into the panel to activate it")
+                pointer.click(1000, 300)
+                rd.wait_until(lambda: not panels(), what="the click on the empty desktop to hide the panel")
         self.assertIsNone(proc.poll())
 
 

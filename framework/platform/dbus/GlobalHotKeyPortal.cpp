@@ -120,12 +120,15 @@ void PortalGlobalHotKey::dropRequest()
     m_request.clear();
 }
 
-void PortalGlobalHotKey::requestAnswered(uint response, const QVariantMap &results, const QDBusMessage &message)
+void PortalGlobalHotKey::requestAnswered(uint response, const QVariantMap &answer, const QDBusMessage &message)
 {
     // An answer already on its way when its request was given up still arrives: it is
     // about a key no longer wanted.
     if (m_request.isEmpty() || message.path() != m_request)
         return;
+    // The list of shortcuts is read once, here: it is looked at more than once below.
+    QVariantMap results = answer;
+    results.insert(QStringLiteral("shortcuts"), QVariant::fromValue(listedShortcuts(answer)));
     dropRequest();
     if (response != 0) {
         fail();
@@ -135,6 +138,8 @@ void PortalGlobalHotKey::requestAnswered(uint response, const QVariantMap &resul
         // An answer of yes that leaves the shortcut out, or without a key, binds nothing.
         if (shortcutState(results, shortcutId) != ShortcutState::Bound)
             fail();
+        else
+            reportKey(results);
         return;
     }
     sessionCreated(results);
@@ -157,6 +162,8 @@ void PortalGlobalHotKey::sessionCreated(const QVariantMap &results)
     if (state != ShortcutState::NotListed && !m_chosenNow) {
         if (state != ShortcutState::Bound)
             fail();
+        else
+            reportKey(results);
         return;
     }
     m_binding = true;
@@ -173,6 +180,8 @@ bool PortalGlobalHotKey::registerHotKey(int code, int modifiers, Claim claim)
     registerPortalShortcutTypes();
 
     m_trigger = trigger;
+    m_code = code;
+    m_modifiers = modifiers;
     m_chosenNow = claim == Claim::ChosenNow;
     // The session's path is known beforehand too: a key given up before the portal has
     // answered still has its session closed.
@@ -208,6 +217,23 @@ void PortalGlobalHotKey::unregisterHotKey()
                                                         QStringLiteral("Close"));
     bus.call(close, QDBus::NoBlock);
     m_session.clear();
+}
+
+void PortalGlobalHotKey::reportKey(const QVariantMap &results)
+{
+    const QString description = shortcutTriggerDescription(results, shortcutId);
+    // An answer that names no trigger at all leaves the key as asked for.
+    if (description.isEmpty())
+        return;
+    const std::optional<PortalKey> key = keyFromTriggerDescription(description);
+    int code = key ? key->code : 0;
+    int modifiers = key ? key->modifiers : 0;
+    // Two codes may stand for one key (Print): the key asked for keeps its own.
+    if (key && portalTrigger(code, modifiers) == m_trigger) {
+        code = m_code;
+        modifiers = m_modifiers;
+    }
+    emit keyReported(code, modifiers, description, m_chosenNow);
 }
 
 void PortalGlobalHotKey::fail()

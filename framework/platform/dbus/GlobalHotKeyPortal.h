@@ -19,7 +19,9 @@ class QDBusMessage;
 // there), and, where CreateSession's answer does not list it, or the user has just chosen
 // the key, in BindShortcuts, the portal's documented way (a desktop may ask the user then;
 // Plasma 5.27 opens its shortcut settings). The key is the tool's only once an answer
-// lists the shortcut with a trigger.
+// lists the shortcut with a trigger. That trigger is the key the desktop holds, which
+// may not be the one asked for (the user changed it in the desktop's settings): it is
+// passed on in keyReported.
 //
 // The session's handle token is the tool's own, the same at every start: desktops keep
 // the user's choice of key under it.
@@ -52,8 +54,13 @@ private:
     void dropRequest();
     void fail();
     void sessionCreated(const QVariantMap &results);
+    // Passes on the key an answer that bound the shortcut lists.
+    void reportKey(const QVariantMap &results);
 
     QString m_trigger;
+    // The key asked for, as registerHotKey took it.
+    int m_code = 0;
+    int m_modifiers = 0;
     // Whether the user has just chosen the key, so that the desktop may ask about it.
     bool m_chosenNow = false;
     // The session, from the moment it is asked for: its path is known beforehand.

@@ -31,27 +31,45 @@ void registerPortalShortcutTypes()
     (void)registered;
 }
 
-ShortcutState shortcutState(const QVariantMap &results, const QString &id)
+namespace {
+const QString triggerKey = QStringLiteral("trigger_description");
+} // namespace
+
+// Anything that is not a list of shortcuts lists none.
+PortalShortcutList listedShortcuts(const QVariantMap &results)
 {
     registerPortalShortcutTypes();
     const QVariant listed = results.value(QStringLiteral("shortcuts"));
-    // Over the bus the list arrives as a D-Bus argument still to be read; anything that
-    // is not a list of shortcuts lists none.
     PortalShortcutList shortcuts;
     if (listed.metaType() == QMetaType::fromType<QDBusArgument>()) {
         const QDBusArgument arg = listed.value<QDBusArgument>();
         if (arg.currentSignature() != QLatin1String("a(sa{sv})"))
-            return ShortcutState::NotListed;
+            return {};
         arg >> shortcuts;
     } else if (listed.metaType() == QMetaType::fromType<PortalShortcutList>()) {
         shortcuts = listed.value<PortalShortcutList>();
     }
-    const QString triggerKey = QStringLiteral("trigger_description");
-    for (const PortalShortcut &shortcut : std::as_const(shortcuts)) {
+    return shortcuts;
+}
+
+ShortcutState shortcutState(const QVariantMap &results, const QString &id)
+{
+    const PortalShortcutList shortcuts = listedShortcuts(results);
+    for (const PortalShortcut &shortcut : shortcuts) {
         if (shortcut.id != id)
             continue;
         const bool keyless = shortcut.properties.contains(triggerKey) && shortcut.properties.value(triggerKey).toString().isEmpty();
         return keyless ? ShortcutState::ListedWithoutKey : ShortcutState::Bound;
     }
     return ShortcutState::NotListed;
+}
+
+QString shortcutTriggerDescription(const QVariantMap &results, const QString &id)
+{
+    const PortalShortcutList shortcuts = listedShortcuts(results);
+    for (const PortalShortcut &shortcut : shortcuts) {
+        if (shortcut.id == id)
+            return shortcut.properties.value(triggerKey).toString();
+    }
+    return QString();
 }

@@ -1,5 +1,6 @@
 #include "PortalTrigger.h"
 
+#include <QKeySequence>
 #include <QStringList>
 
 namespace {
@@ -45,6 +46,51 @@ QString keysymName(int code)
     }
 }
 
+// The virtual-key code of a Qt key; 0 for one with none here. Keypad keys are told by
+// the keypad modifier.
+int codeOfQtKey(int key, bool keypad)
+{
+    if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        return key - Qt::Key_A + 'A';
+    if (key >= Qt::Key_0 && key <= Qt::Key_9 && !keypad)
+        return key - Qt::Key_0 + '0';
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F16)
+        return key - Qt::Key_F1 + 112;
+    if (keypad) {
+        switch (key) {
+        case Qt::Key_Asterisk: return 106;
+        case Qt::Key_Plus: return 107;
+        case Qt::Key_Comma: return 108;
+        case Qt::Key_Minus: return 109;
+        case Qt::Key_Period: return 110;
+        case Qt::Key_Slash: return 111;
+        default: break;
+        }
+    }
+    switch (key) {
+    case Qt::Key_Cancel: return 3;
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Clear: return 12;
+    case Qt::Key_Return: return 13;
+    case Qt::Key_Pause: return 19;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Select: return 41;
+    case Qt::Key_Execute: return 43;
+    case Qt::Key_Print: return 44;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    case Qt::Key_Help: return 47;
+    default: return 0;
+    }
+}
+
 } // namespace
 
 QString portalTrigger(int code, int modifiers)
@@ -63,4 +109,39 @@ QString portalTrigger(int code, int modifiers)
         parts << QStringLiteral("LOGO");
     parts << key;
     return parts.join(QLatin1Char('+'));
+}
+
+std::optional<PortalKey> keyFromTriggerDescription(const QString &description)
+{
+    // Several triggers come as a list separated by ", "; the first is taken. Otherwise in
+    // Qt's words.
+    QString first = description.trimmed();
+    const qsizetype comma = first.indexOf(QLatin1String(", "));
+    if (comma > 0)
+        first.truncate(comma);
+    // A desktop may answer in the form the key was asked for in ("CTRL+ALT+F12",
+    // "LOGO+KP_Divide"), which Qt's words do not all cover. Downwards, so that the one
+    // Print key is the screen-snapshot key, as in Qt's words.
+    for (int code = 255; code >= 1; --code) {
+        for (int modifiers = 0; modifiers <= 15; ++modifiers) {
+            const QString trigger = portalTrigger(code, modifiers);
+            if (!trigger.isEmpty() && trigger.compare(first, Qt::CaseInsensitive) == 0)
+                return PortalKey{code, modifiers};
+        }
+    }
+    QKeySequence sequence = QKeySequence::fromString(first, QKeySequence::PortableText);
+    if (sequence.isEmpty())
+        sequence = QKeySequence::fromString(first, QKeySequence::NativeText);
+    if (sequence.count() != 1)
+        return std::nullopt;
+    const QKeyCombination combination = sequence[0];
+    const Qt::KeyboardModifiers held = combination.keyboardModifiers();
+    const int code = codeOfQtKey(combination.key(), held.testFlag(Qt::KeypadModifier));
+    if (code == 0)
+        return std::nullopt;
+    PortalKey key;
+    key.code = code;
+    key.modifiers = (held.testFlag(Qt::AltModifier) ? 1 : 0) | (held.testFlag(Qt::ControlModifier) ? 2 : 0) |
+                    (held.testFlag(Qt::ShiftModifier) ? 4 : 0) | (held.testFlag(Qt::MetaModifier) ? 8 : 0);
+    return key;
 }

@@ -1,7 +1,12 @@
 // The platform backends against the real services of a private desktop (Xvfb with a
 // window manager, a session bus of its own), with stand-ins on the bus for the services
 // whose answers the test must choose: a StatusNotifier watcher that starts late and
-// restarts, and a desktop portal that refuses a key.
+// restarts, and a desktop portal that refuses a key or keeps another.
+#include "../hotkey/TestTool.h"
+#include "Extras.h"
+#include "HotKeyDlg.h"
+#include "HotKeyModule.h"
+#include "QueryForm.h"
 #include "platform/dbus/GlobalHotKeyPortal.h"
 #include "platform/dbus/PortalAnswer.h"
 #include "platform/dbus/StatusNotifierItem.h"
@@ -15,7 +20,12 @@
 #include <QDBusMetaType>
 #include <QDBusVirtualObject>
 #include <QDBusObjectPath>
+#include <QCheckBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -25,6 +35,9 @@
 #include <xcb/xcb.h>
 
 #include <cstdint>
+#include <cstring>
+#include <vector>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -181,7 +194,13 @@ public:
     bool bindsWithSession = false;
     // The user presses the key as soon as the portal has answered.
     bool pressAtOnce = false;
+    // What a yes lists: the shortcut, with the key the desktop holds for it (empty: the
+    // shortcut without a key).
+    bool listsShortcut = true;
+    QString trigger = QStringLiteral("Ctrl+A");
     QStringList calls;
+    // The preferred trigger of each BindShortcuts.
+    QStringList boundTriggers;
 
     QString introspect(const QString &) const override { return {}; }
 
@@ -201,13 +220,17 @@ public:
         const QString session = creating ? QStringLiteral("/org/freedesktop/portal/desktop/session/%1/%2")
                                                .arg(sender, options.value("session_handle_token").toString())
                                          : qdbus_cast<QDBusObjectPath>(message.arguments().constFirst()).path();
+        if (!creating) {
+            const PortalShortcutList asked = qdbus_cast<PortalShortcutList>(message.arguments().at(1));
+            boundTriggers.append(asked.value(0).properties.value("preferred_trigger").toString());
+        }
         // A yes lists the shortcut with the key it got.
         const QVariant bound = QVariant::fromValue(PortalShortcutList{
-            {QStringLiteral("open-panel"), {{QStringLiteral("trigger_description"), QStringLiteral("Ctrl+A")}}}});
+            {QStringLiteral("open-panel"), {{QStringLiteral("trigger_description"), trigger}}}});
         QVariantMap results;
         if (creating)
             results.insert(QStringLiteral("session_handle"), session);
-        if ((creating && bindsWithSession) || (!creating && bindAnswer == 0))
+        if (listsShortcut && ((creating && bindsWithSession) || (!creating && bindAnswer == 0)))
             results.insert(QStringLiteral("shortcuts"), bound);
         m_bus.send(message.createReply(QVariant::fromValue(QDBusObjectPath(request))));
         const uint code = creating ? createAnswer : bindAnswer;
@@ -300,6 +323,312 @@ TEST(PortalHotKey, APressRightAfterTheAnswerTriggers)
             EXPECT_TRUE(failed.isEmpty());
         });
     }
+}
+
+TEST(PortalHotKey, AYesThatListsNoKeyIsNotBound)
+{
+    const struct {
+        const char *name;
+        bool bindsWithSession;
+        bool listsShortcut;
+        const char *trigger;
+    } rows[] = {
+        {"bind answer lists no shortcut", false, false, "Ctrl+A"},
+        {"bind answer lists it without a key", false, true, ""},
+        {"session answer lists it without a key", true, true, ""},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        withPortal(QStringLiteral("portal-keyless-%1").arg(row.name), [&](FakePortal &portal) {
+            portal.bindsWithSession = row.bindsWithSession;
+            portal.listsShortcut = row.listsShortcut;
+            portal.trigger = QString::fromLatin1(row.trigger);
+            PortalGlobalHotKey key;
+            QSignalSpy failed(&key, &GlobalHotKey::failed);
+            QSignalSpy reported(&key, &GlobalHotKey::keyReported);
+            ASSERT_TRUE(key.registerHotKey('A', 2, GlobalHotKey::Claim::Stored));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !failed.isEmpty(); }, 3000));
+            EXPECT_TRUE(reported.isEmpty());
+        });
+    }
+}
+
+// The hot-key module of a small tool over the portal backend, with its settings in a
+// temporary folder and its messages recorded.
+class PortalModuleTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+        setMessageResponder([this](const MessageRequest &request) {
+            messages.append(request.text);
+            return MessageAnswer::Ok;
+        });
+        extras.load();
+        extras.setPanel(tool.createPanel(extras));
+        qputenv("XDG_CURRENT_DESKTOP", "KDE");
+    }
+    void TearDown() override
+    {
+        setMessageResponder(nullptr);
+        delete extras.panel();
+        qunsetenv("XDG_CURRENT_DESKTOP");
+    }
+    QString setting(const char *key) const
+    {
+        return extras.settings().readRaw("Hot Key", QString::fromLatin1(key)).value_or("<missing>");
+    }
+    // Chooses the key with Ctrl and Alt in the dialog and presses OK.
+    static void choose(HotKeyModule &module, QChar letter)
+    {
+        HotKeyDlg dialog(module);
+        dialog.chkUseHotKey->setChecked(true);
+        module.EnableKeyControls(dialog);
+        dialog.lstKeys->setCurrentRow(module.KeyListCodes.indexOf(letter.unicode()));
+        dialog.chkModifier[0]->setChecked(true);
+        dialog.chkModifier[1]->setChecked(true);
+        dialog.chkModifier[2]->setChecked(false);
+        dialog.chkModifier[3]->setChecked(false);
+        dialog.cmdOK->click();
+    }
+
+    QTemporaryDir dir;
+    TestTool tool;
+    Extras extras{tool};
+    QStringList messages;
+};
+
+TEST_F(PortalModuleTest, AKeyChosenInTheDialogIsBoundAndOpensThePanel)
+{
+    withPortal(QStringLiteral("portal-chosen"), [&](FakePortal &portal) {
+        // As Plasma: the session's answer already lists the key it had.
+        portal.bindsWithSession = true;
+        portal.trigger = QStringLiteral("Ctrl+Alt+S");
+        HotKeyModule module(extras, std::make_unique<PortalGlobalHotKey>());
+        module.SetUpHotKey();
+        choose(module, QLatin1Char('S'));
+        // The choice is put to the desktop, which binds it.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return portal.boundTriggers.size() == 1; }, 3000)) << portal.calls.join(',').toStdString();
+        EXPECT_EQ(portal.boundTriggers.value(0), "CTRL+ALT+s");
+        QTest::qWait(300);
+        EXPECT_TRUE(module.HotKeyActive);
+        EXPECT_EQ(setting("Used"), "True");
+        EXPECT_EQ(setting("Code"), "83");
+        EXPECT_EQ(setting("Shift"), "3");
+        EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    });
+}
+
+TEST_F(PortalModuleTest, TheKeyTheDesktopKeepsIsStoredShownAndToldOf)
+{
+    withPortal(QStringLiteral("portal-keeps"), [&](FakePortal &portal) {
+        portal.bindsWithSession = true;
+        // The user gave the tool Ctrl+Alt+A in the desktop's settings; it keeps that key.
+        portal.trigger = QStringLiteral("Ctrl+Alt+A");
+        extras.settings().WriteSetting("Hot Key", "Used", QStringLiteral("True"));
+        extras.settings().WriteSetting("Hot Key", "Code", QStringLiteral("66"));
+        extras.settings().WriteSetting("Hot Key", "Shift", QStringLiteral("2"));
+        HotKeyModule module(extras, std::make_unique<PortalGlobalHotKey>());
+
+        // At start-up the desktop's key is taken without a word.
+        module.SetUpHotKey();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return setting("Code") == "65"; }, 3000));
+        EXPECT_EQ(setting("Shift"), "3");
+        EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+
+        // The user chooses Ctrl+Alt+S; the desktop still keeps Ctrl+Alt+A.
+        choose(module, QLatin1Char('S'));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.isEmpty(); }, 3000));
+        EXPECT_EQ(messages.value(0), "Plasma keeps Ctrl+Alt+A for Testlet; change it in System Settings, which is now open.");
+        EXPECT_TRUE(module.HotKeyActive);
+        EXPECT_EQ(setting("Used"), "True");
+        EXPECT_EQ(setting("Code"), "65");
+        EXPECT_EQ(setting("Shift"), "3");
+        // The dialog shows the key that works.
+        HotKeyDlg dialog(module);
+        EXPECT_TRUE(dialog.chkUseHotKey->isChecked());
+        EXPECT_EQ(dialog.lstKeys->currentItem()->text(), "Letter A");
+        EXPECT_TRUE(dialog.chkModifier[0]->isChecked());
+        EXPECT_TRUE(dialog.chkModifier[1]->isChecked());
+        EXPECT_EQ(messages.size(), 1);
+    });
+}
+
+// ---- The host's activation token ------------------------------------------------------
+
+QByteArray startupIdOf(QWidget &window)
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *c = x11->connection();
+    auto atom = [c](const char *name) {
+        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, strlen(name), name), nullptr);
+        const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        free(reply);
+        return value;
+    };
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, static_cast<xcb_window_t>(window.winId()), atom("_NET_STARTUP_ID"), atom("UTF8_STRING"), 0, 256),
+        nullptr);
+    QByteArray value;
+    if (reply)
+        value = QByteArray(static_cast<const char *>(xcb_get_property_value(reply)), xcb_get_property_value_length(reply));
+    free(reply);
+    return value;
+}
+
+TEST(ActivationToken, TheHostsTokenReachesTheNextPanelsStartupId)
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        GTEST_SKIP() << "needs the X11 platform";
+    QDBusConnection hostBus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("token-host"));
+    ASSERT_TRUE(hostBus.isConnected());
+    {
+        FakeWatcher watcher(hostBus);
+        ASSERT_TRUE(watcher.start());
+        QTemporaryDir dir;
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+        TestTool tool;
+        Extras extras(tool);
+        extras.load();
+        extras.setPanel(tool.createPanel(extras));
+        extras.addIcon();
+        ASSERT_TRUE(extras.trayIcon().isStatusNotifierItem());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return watcher.registered.size() == 1; }, 5000));
+        const QString item = watcher.registered.value(0);
+
+        // As GNOME's host does: the token first, then the click.
+        auto callItem = [&](const QString &method, const QList<QVariant> &arguments) {
+            QDBusMessage call = QDBusMessage::createMethodCall(item, QStringLiteral("/StatusNotifierItem"),
+                                                               QStringLiteral("org.kde.StatusNotifierItem"), method);
+            call.setArguments(arguments);
+            const QDBusMessage reply = hostBus.call(call, QDBus::BlockWithGui, 5000);
+            EXPECT_NE(reply.type(), QDBusMessage::ErrorMessage) << reply.errorMessage().toStdString();
+        };
+        callItem(QStringLiteral("ProvideXdgActivationToken"), {QStringLiteral("host-token-1")});
+        callItem(QStringLiteral("Activate"), {100, 100});
+        QueryForm *panel = extras.panel();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return panel->isVisible(); }, 3000));
+        EXPECT_EQ(startupIdOf(*panel), "host-token-1");
+        extras.hidePanelAndCompanions();
+
+        // The next click's token replaces it.
+        callItem(QStringLiteral("ProvideXdgActivationToken"), {QStringLiteral("host-token-2")});
+        callItem(QStringLiteral("Activate"), {100, 100});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return panel->isVisible(); }, 3000));
+        EXPECT_EQ(startupIdOf(*panel), "host-token-2");
+        extras.hidePanelAndCompanions();
+        extras.deleteIcon();
+        delete panel;
+        watcher.stop();
+    }
+    QDBusConnection::disconnectFromBus(QStringLiteral("token-host"));
+}
+
+// ---- A click on the empty desktop ----------------------------------------------------
+
+xcb_atom_t atomNamed(xcb_connection_t *c, const char *name)
+{
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, strlen(name), name), nullptr);
+    const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(reply);
+    return value;
+}
+
+// The mapped top-level windows that ask to be the desktop, with their depth and size.
+struct DesktopWindow {
+    xcb_window_t id;
+    int depth;
+    int width;
+    int height;
+};
+std::vector<DesktopWindow> desktopWindows()
+{
+    xcb_connection_t *c = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const xcb_atom_t type = atomNamed(c, "_NET_WM_WINDOW_TYPE");
+    const xcb_atom_t desktop = atomNamed(c, "_NET_WM_WINDOW_TYPE_DESKTOP");
+    std::vector<DesktopWindow> found;
+    xcb_query_tree_reply_t *tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr);
+    if (!tree)
+        return found;
+    // Window managers put a frame around a managed window: the window may be a child.
+    std::vector<xcb_window_t> windows(xcb_query_tree_children(tree), xcb_query_tree_children(tree) + xcb_query_tree_children_length(tree));
+    free(tree);
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        const xcb_window_t window = windows[i];
+        if (xcb_query_tree_reply_t *sub = xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr)) {
+            windows.insert(windows.end(), xcb_query_tree_children(sub), xcb_query_tree_children(sub) + xcb_query_tree_children_length(sub));
+            free(sub);
+        }
+        xcb_get_property_reply_t *property =
+            xcb_get_property_reply(c, xcb_get_property(c, 0, window, type, XCB_ATOM_ATOM, 0, 1), nullptr);
+        const bool isDesktop = property && xcb_get_property_value_length(property) == 4 &&
+                               *static_cast<xcb_atom_t *>(xcb_get_property_value(property)) == desktop;
+        free(property);
+        xcb_get_window_attributes_reply_t *attributes =
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
+        const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+        free(attributes);
+        xcb_get_geometry_reply_t *geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr);
+        if (isDesktop && viewable && geometry)
+            found.push_back({window, geometry->depth, geometry->width, geometry->height});
+        free(geometry);
+    }
+    return found;
+}
+
+// When it is there and what it is: the click itself is tested on GNOME's own shell (the window
+// manager here focuses such windows in its own way).
+TEST(DesktopClicks, OnGnomeAClearDesktopWindowCoversTheScreenWhileThePanelShows)
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        GTEST_SKIP() << "needs the X11 platform";
+    QTemporaryDir dir;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+    TestTool tool;
+    Extras extras(tool);
+    extras.load();
+    extras.setPanel(tool.createPanel(extras));
+    QueryForm *panel = extras.panel();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    auto showPanel = [&] {
+        extras.ShowQueryForm();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return panel->isVisible(); }, 3000));
+        QTest::qWait(200);
+    };
+
+    // Elsewhere the desktop's click is left to the window manager: nothing is added.
+    qputenv("XDG_CURRENT_DESKTOP", "XFCE");
+    showPanel();
+    EXPECT_TRUE(desktopWindows().empty());
+    extras.hidePanelAndCompanions();
+
+    qputenv("XDG_CURRENT_DESKTOP", "ubuntu:GNOME");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        showPanel();
+        // A clear window over the whole screen while the panel shows.
+        const std::vector<DesktopWindow> shown = desktopWindows();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].depth, 32);
+        EXPECT_EQ(shown[0].width, screen.width());
+        EXPECT_EQ(shown[0].height, screen.height());
+        extras.hidePanelAndCompanions();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return desktopWindows().empty(); }, 1000)) << "it stays after the panel";
+    }
+
+    // With auto-hide turned off nothing hides the panel, and nothing catches the click.
+    showPanel();
+    ASSERT_EQ(desktopWindows().size(), 1u);
+    extras.setAutoHideTimerEnabled(false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return desktopWindows().empty(); }, 1000));
+    extras.hidePanelAndCompanions();
+    showPanel();
+    EXPECT_TRUE(desktopWindows().empty());
+    extras.hidePanelAndCompanions();
+    qunsetenv("XDG_CURRENT_DESKTOP");
+    delete panel;
 }
 
 } // namespace
