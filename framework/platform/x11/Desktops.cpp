@@ -12,9 +12,31 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
 #include <vector>
 
 #include <xcb/xcb.h>
+
+namespace {
+
+// Asks the window manager for a change to a mapped window, as the window-manager
+// specification has ordinary programs do: a client message to the root window.
+void askWindowManager(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t type,
+                      std::initializer_list<uint32_t> data)
+{
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = type;
+    std::copy(data.begin(), data.end(), message.data.data32);
+    xcb_send_event(connection, 0, screen->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char *>(&message));
+}
+
+} // namespace
 
 void showOnAllDesktops(QWidget *window)
 {
@@ -32,20 +54,9 @@ void showOnAllDesktops(QWidget *window)
     const uint32_t all = 0xFFFFFFFF;
     // Read by the window manager when the window is mapped.
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, desktop, XCB_ATOM_CARDINAL, 32, 1, &all);
-    if (window->isVisible()) {
-        // A window on show is moved by asking the window manager.
-        const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-        xcb_client_message_event_t message{};
-        message.response_type = XCB_CLIENT_MESSAGE;
-        message.format = 32;
-        message.window = id;
-        message.type = desktop;
-        message.data.data32[0] = all;
-        message.data.data32[1] = 1; // from an ordinary program
-        xcb_send_event(connection, 0, screen->root,
-                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                       reinterpret_cast<const char *>(&message));
-    }
+    // A window on show is moved by asking the window manager (1: from an ordinary program).
+    if (window->isVisible())
+        askWindowManager(connection, id, desktop, {all, 1});
     xcb_flush(connection);
 }
 
@@ -163,19 +174,9 @@ void keepAbove(QWidget *window, bool above)
         changeWindowStates(connection, id, {state}, above);
         return;
     }
-    // A mapped window's state belongs to the window manager: ask it.
-    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = id;
-    message.type = internAtom(connection, "_NET_WM_STATE");
-    message.data.data32[0] = above ? 1 : 0; // add or remove
-    message.data.data32[1] = state;
-    message.data.data32[3] = 1; // from an ordinary program
-    xcb_send_event(connection, 0, screen->root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                   reinterpret_cast<const char *>(&message));
+    // A mapped window's state belongs to the window manager: ask it to add or remove
+    // the state, as an ordinary program.
+    askWindowManager(connection, id, internAtom(connection, "_NET_WM_STATE"), {above ? 1u : 0u, state, 0, 1});
     xcb_flush(connection);
 }
 
