@@ -75,7 +75,8 @@ void MainMenu::setSharedMode(bool trayMode)
 QSize MainMenu::sizeForShowing()
 {
     widenForTexts(this);
-    return sizeHint();
+    // The hint the menu keeps from its last layout may not know the new minimum yet.
+    return sizeHint().expandedTo(minimumSize());
 }
 
 QStringList MainMenu::visibleCaptions() const
