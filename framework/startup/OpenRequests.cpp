@@ -198,7 +198,9 @@ void OpenRequestServer::closeConnection(int fd)
     const auto found = m_connections.find(fd);
     if (found == m_connections.end())
         return;
-    delete found->second->notifier;
+    // Often called from the notifier's own signal: it goes once that has returned.
+    found->second->notifier->setEnabled(false);
+    found->second->notifier->deleteLater();
     m_connections.erase(found);
     ::close(fd);
 }
