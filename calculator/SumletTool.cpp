@@ -3,6 +3,7 @@
 #include "CalculatorPanel.h"
 #include "Extras.h"
 #include "MainMenu.h"
+#include "ToolIcon.h"
 
 #include <QComboBox>
 
@@ -29,7 +30,7 @@ SumletTool::SumletTool()
 
 QIcon SumletTool::icon() const
 {
-    return QIcon(QStringLiteral(":/icons/sumlet.svg"));
+    return toolIcon(QStringLiteral("sumlet"));
 }
 
 void SumletTool::addMenuItems(MainMenu &menu, Extras &extras)

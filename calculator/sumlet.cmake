@@ -6,8 +6,7 @@ add_library(sumlet_panel STATIC
 )
 set_target_properties(sumlet_panel PROPERTIES AUTOMOC ON)
 target_include_directories(sumlet_panel PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-qt_add_resources(sumlet_panel sumlet_icons PREFIX /icons BASE ${PROJECT_SOURCE_DIR}/resources/icons
-  FILES ${PROJECT_SOURCE_DIR}/resources/icons/sumlet.svg)
+traylets_add_tool_icon(sumlet_panel sumlet)
 target_link_libraries(sumlet_panel PUBLIC framework calculator_core PRIVATE framework_text project_options)
 
 add_executable(Sumlet ${CMAKE_CURRENT_LIST_DIR}/main.cpp)

@@ -1,59 +1,57 @@
 #include "DateWords.h"
 
-#include <QDateTime>
-
-#include <unicode/dtptngen.h>
-#include <unicode/locid.h>
-#include <unicode/reldatefmt.h>
-#include <unicode/smpdtfmt.h>
-
-#include <memory>
+#include "LocaleData.h"
+#include "MonthYearPattern.h"
 
 namespace {
 
-QString toQString(const icu::UnicodeString &text)
+const char *contextKey(MonthYearPattern::Context context)
 {
-    return QString(reinterpret_cast<const QChar *>(text.getBuffer()), text.length());
+    return context == MonthYearPattern::Context::Format ? "format" : "stand-alone";
 }
 
-icu::Locale icuLocaleOf(const QLocale &locale, UErrorCode &status)
+const char *widthKey(MonthYearPattern::Width width)
 {
-    return icu::Locale::forLanguageTag(locale.bcp47Name().toStdString(), status);
+    switch (width) {
+    case MonthYearPattern::Width::Abbreviated: return "abbreviated";
+    case MonthYearPattern::Width::Narrow: return "narrow";
+    case MonthYearPattern::Width::Wide: break;
+    }
+    return "wide";
 }
 
 } // namespace
 
 QString monthAndYear(const QLocale &locale, int year, int month)
 {
-    const QDate date(year, month, 1);
-    const QString fallback = locale.standaloneMonthName(month, QLocale::LongFormat) + QLatin1Char(' ') +
-                             QString::number(year);
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Locale icuLocale = icuLocaleOf(locale, status);
-    const std::unique_ptr<icu::DateTimePatternGenerator> patterns(
-        icu::DateTimePatternGenerator::createInstance(icuLocale, status));
-    if (U_FAILURE(status) || !patterns)
-        return fallback;
-    const icu::UnicodeString pattern = patterns->getBestPattern(icu::UnicodeString("yMMMM"), status);
-    icu::SimpleDateFormat format(pattern, icuLocale, status);
-    if (U_FAILURE(status))
-        return fallback;
-    // Noon UTC of the 1st, formatted in UTC: the same day wherever the user is.
-    format.adoptTimeZone(icu::TimeZone::createTimeZone("UTC"));
-    const UDate when = static_cast<UDate>(QDateTime(date, QTime(12, 0), Qt::UTC).toMSecsSinceEpoch());
-    icu::UnicodeString text;
-    format.format(when, text);
-    return text.isEmpty() ? fallback : toQString(text);
+    const QString text = monthAndYear(LocaleData::icuLocaleOf(locale), year, month);
+    return !text.isEmpty() ? text
+                           : locale.standaloneMonthName(month, QLocale::LongFormat) + QLatin1Char(' ') +
+                                 QString::number(year);
+}
+
+QString monthAndYear(const icu::Locale &locale, int year, int month)
+{
+    // The locale's own pattern for a month and year, read alone rather than through a
+    // pattern generator.
+    const QString pattern = LocaleData::entry(locale, {"calendar", "gregorian", "availableFormats", "yMMMM"});
+    if (pattern.isEmpty())
+        return {};
+    const auto monthName = [&locale, month](MonthYearPattern::Context context, MonthYearPattern::Width width) {
+        return LocaleData::entry(locale, {"calendar", "gregorian", "monthNames", contextKey(context), widthKey(width)},
+                                 month - 1);
+    };
+    return MonthYearPattern::fill(pattern, year, month, monthName, LocaleData::digits(locale)).value_or(QString());
 }
 
 QString todayWord(const QLocale &locale)
 {
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Locale icuLocale = icuLocaleOf(locale, status);
-    icu::RelativeDateTimeFormatter format(icuLocale, status);
-    if (U_FAILURE(status))
-        return QStringLiteral("today");
-    icu::UnicodeString text;
-    format.format(UDAT_DIRECTION_THIS, UDAT_ABSOLUTE_DAY, text, status);
-    return U_FAILURE(status) || text.isEmpty() ? QStringLiteral("today") : toQString(text);
+    const QString word = todayWord(LocaleData::icuLocaleOf(locale));
+    return word.isEmpty() ? QStringLiteral("today") : word;
+}
+
+QString todayWord(const icu::Locale &locale)
+{
+    // The relative name of the day with offset 0.
+    return LocaleData::entry(locale, {"fields", "day", "relative", "0"});
 }

@@ -4,6 +4,7 @@
 #include "Clock.h"
 #include "Extras.h"
 #include "MainMenu.h"
+#include "ToolIcon.h"
 #include "MonthLayout.h"
 
 #include <QLocale>
@@ -11,7 +12,7 @@
 
 QIcon DateletTool::icon() const
 {
-    return QIcon(QStringLiteral(":/icons/datelet.svg"));
+    return toolIcon(QStringLiteral("datelet"));
 }
 
 QString DateletTool::splashHint() const

@@ -1,36 +1,23 @@
 #include "WeekWords.h"
 
-#include <unicode/dtptngen.h>
-#include <unicode/locid.h>
-
-#include <memory>
-
-namespace {
-
-QString toQString(const icu::UnicodeString &text)
-{
-    return QString(reinterpret_cast<const QChar *>(text.getBuffer()), text.length());
-}
-
-} // namespace
+#include "LocaleData.h"
 
 WeekWords weekWordsOf(const QLocale &locale)
 {
-    WeekWords words{QStringLiteral("week"), QStringLiteral("wk."), QStringLiteral("wk")};
-    UErrorCode status = U_ZERO_ERROR;
-    icu::Locale icuLocale = icu::Locale::forLanguageTag(locale.bcp47Name().toStdString(), status);
-    if (U_FAILURE(status))
-        return words;
-    const std::unique_ptr<icu::DateTimePatternGenerator> names(
-        icu::DateTimePatternGenerator::createInstance(icuLocale, status));
-    if (U_FAILURE(status) || !names)
-        return words;
-    const auto name = [&names](UDateTimePGDisplayWidth width, const QString &fallback) {
-        const QString text = toQString(names->getFieldDisplayName(UDATPG_WEEK_OF_YEAR_FIELD, width));
-        return text.isEmpty() ? fallback : text;
-    };
-    words.wide = name(UDATPG_WIDE, words.wide);
-    words.abbreviated = name(UDATPG_ABBREVIATED, words.abbreviated);
-    words.narrow = name(UDATPG_NARROW, words.narrow);
-    return words;
+    return weekWordsOf(LocaleData::icuLocaleOf(locale));
+}
+
+WeekWords weekWordsOf(const icu::Locale &locale)
+{
+    // The display names of the week field.
+    QString wide = LocaleData::entry(locale, {"fields", "week", "dn"});
+    QString abbreviated = LocaleData::entry(locale, {"fields", "week-short", "dn"});
+    QString narrow = LocaleData::entry(locale, {"fields", "week-narrow", "dn"});
+    if (abbreviated.isEmpty())
+        abbreviated = wide;
+    if (narrow.isEmpty())
+        narrow = abbreviated;
+    return {wide.isEmpty() ? QStringLiteral("week") : wide,
+            abbreviated.isEmpty() ? QStringLiteral("wk.") : abbreviated,
+            narrow.isEmpty() ? QStringLiteral("wk") : narrow};
 }

@@ -5,6 +5,7 @@
 #include "Extras.h"
 #include "GlyphletPanel.h"
 #include "MainMenu.h"
+#include "ToolIcon.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -17,7 +18,7 @@ constexpr std::array<Charmap::CopyForm, 4> copyForms{Charmap::CopyForm::Characte
 
 QIcon GlyphletTool::icon() const
 {
-    return QIcon(QStringLiteral(":/icons/glyphlet.svg"));
+    return toolIcon(QStringLiteral("glyphlet"));
 }
 
 void GlyphletTool::addMenuItems(MainMenu &menu, Extras &extras)

@@ -8,8 +8,6 @@
 
 set(TRAYLETS_TOOLS Sumlet Glyphlet Datelet)
 set(TRAYLETS_LIBEXEC_DIR lib/traylets)
-set(TRAYLETS_ICON_SIZES 16 22 24 32 48 64 128 256)
-set(TRAYLETS_PACKAGING_DIR ${PROJECT_BINARY_DIR}/packaging)
 
 install(TARGETS ${TRAYLETS_TOOLS} RUNTIME DESTINATION ${TRAYLETS_LIBEXEC_DIR})
 install(TARGETS sumlet-eval RUNTIME DESTINATION bin)
@@ -33,24 +31,11 @@ endforeach()
 # Sumlet's help text is in Windows-1252, which lintian reports unless told so.
 install(FILES packaging/lintian-overrides DESTINATION share/lintian/overrides RENAME traylets)
 
-# PNG icons for the sizes menus and panels ask for, rendered from the SVGs at build time.
-add_executable(render_icons packaging/render_icons.cpp)
-target_link_libraries(render_icons PRIVATE Qt6::Gui project_options)
-set_target_properties(render_icons PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TRAYLETS_PACKAGING_DIR})
-
+# PNG icons for the hicolor theme, rendered from the SVGs at build time (cmake/ToolIcons.cmake).
 set(rendered_icons)
 foreach(tool ${TRAYLETS_TOOLS})
   string(TOLOWER ${tool} icon)
-  set(outputs)
-  foreach(size ${TRAYLETS_ICON_SIZES})
-    list(APPEND outputs ${TRAYLETS_PACKAGING_DIR}/icons/${size}x${size}/apps/${icon}.png)
-  endforeach()
-  add_custom_command(OUTPUT ${outputs}
-    COMMAND render_icons ${PROJECT_SOURCE_DIR}/resources/icons/${icon}.svg
-            ${TRAYLETS_PACKAGING_DIR}/icons ${icon} ${TRAYLETS_ICON_SIZES}
-    DEPENDS render_icons ${PROJECT_SOURCE_DIR}/resources/icons/${icon}.svg
-    COMMENT "Rendering the ${tool} icon"
-    VERBATIM)
+  traylets_render_icon(${icon} ${TRAYLETS_PACKAGING_DIR}/icons outputs)
   list(APPEND rendered_icons ${outputs})
 endforeach()
 add_custom_target(icons ALL DEPENDS ${rendered_icons})

@@ -2,9 +2,13 @@
 //
 //   render_icons ICON.svg OUTDIR NAME SIZE...
 //
-// writes OUTDIR/<SIZE>x<SIZE>/apps/NAME.png for each size. The SVG is drawn through Qt's
-// SVG image plugin at each size, so small sizes are rendered, not scaled down from a bitmap.
+// writes OUTDIR/<SIZE>x<SIZE>/apps/NAME.png for each size. With --raw first it writes
+// OUTDIR/<SIZE>.rgba instead: the bare pixels, premultiplied RGBA bytes row by row, as
+// the programs compile them in and draw them without any image decoder (toolIcon()).
+// The SVG is drawn through Qt's SVG image plugin at each size, so small sizes are
+// rendered, not scaled down from a bitmap.
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
@@ -35,9 +39,12 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(quietStartup);
     QGuiApplication app(argc, argv);
-    const QStringList args = QCoreApplication::arguments();
+    QStringList args = QCoreApplication::arguments();
+    const bool raw = args.size() > 1 && args[1] == QLatin1String("--raw");
+    if (raw)
+        args.removeAt(1);
     if (args.size() < 5)
-        return fail(QStringLiteral("usage: render_icons ICON.svg OUTDIR NAME SIZE..."));
+        return fail(QStringLiteral("usage: render_icons [--raw] ICON.svg OUTDIR NAME SIZE..."));
     const QString source = args[1];
     const QString outDir = args[2];
     const QString name = args[3];
@@ -69,6 +76,19 @@ int main(int argc, char **argv)
             painter.drawImage((size - picture.width()) / 2, (size - picture.height()) / 2, picture);
         }
 
+        if (raw) {
+            if (!QDir().mkpath(outDir))
+                return fail(QStringLiteral("cannot create %1").arg(outDir));
+            const QImage pixels = icon.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+            QFile file(QStringLiteral("%1/%2.rgba").arg(outDir).arg(size));
+            if (!file.open(QIODevice::WriteOnly))
+                return fail(QStringLiteral("cannot write %1").arg(file.fileName()));
+            for (int y = 0; y < pixels.height(); ++y)
+                file.write(reinterpret_cast<const char *>(pixels.constScanLine(y)), qint64(pixels.width()) * 4);
+            if (!file.flush())
+                return fail(QStringLiteral("cannot write %1").arg(file.fileName()));
+            continue;
+        }
         const QString dir = QStringLiteral("%1/%2x%2/apps").arg(outDir).arg(size);
         if (!QDir().mkpath(dir))
             return fail(QStringLiteral("cannot create %1").arg(dir));
