@@ -61,9 +61,17 @@ void Extras::setPanel(QueryForm *panel)
     m_panel = panel;
     panel->installEventFilter(this);
     connect(panel, &QueryForm::menuRequested, this, [this] { popupMenu(false); });
+    // A menu opened from the keyboard starts on its first item, as keyboard-opened menus
+    // do: the arrows start from there and a screen reader says where the user is.
     connect(panel, &QueryForm::menuRequestedAt, this, [this](QPoint at) {
         SetMenuMode(false);
         m_menu.popup(at);
+        for (QAction *action : m_menu.actions()) {
+            if (action->isVisible() && action->isEnabled() && !action->isSeparator()) {
+                m_menu.setActiveAction(action);
+                break;
+            }
+        }
     });
     connect(panel, &QueryForm::aboutRequested, this, &Extras::showAbout);
     updateAutoHideClock();

@@ -404,7 +404,7 @@ TEST_F(DateletCalendar, StoredWeekNumbersOptionIsReadAsEveryYesOrNoSettingIs)
     }
 }
 
-TEST_F(DateletCalendar, WeekCellsAreNamedForScreenReadersAndTakeNoFocus)
+TEST_F(DateletCalendar, WeekNumbersHeadTheDayRowsForScreenReadersAndTakeNoFocus)
 {
     store.WriteSetting(General, ShowWeekNumbers, QStringLiteral("True"));
     for (const char *name : {"en_US", "de_DE"}) {
@@ -413,10 +413,23 @@ TEST_F(DateletCalendar, WeekCellsAreNamedForScreenReadersAndTakeNoFocus)
         start();
         open();
         const QString week = QString::fromLatin1(name) == "en_US" ? "Week" : "Woche";
-        QAccessibleInterface *cell = QAccessible::queryAccessibleInterface(panel->lblWeek[3]);
-        ASSERT_NE(cell, nullptr);
-        EXPECT_EQ(cell->text(QAccessible::Name), week + " 12");
-        EXPECT_FALSE(cell->state().focusable);
+        // Each day's row header is its week, named in full; the label that draws the
+        // number is passed over, or it would be said twice.
+        QAccessibleInterface *grid = QAccessible::queryAccessibleInterface(panel->dayGrid);
+        ASSERT_NE(grid, nullptr);
+        for (const int column : {0, 6}) {
+            QAccessibleInterface *day = grid->tableInterface()->cellAt(3, column);
+            ASSERT_NE(day, nullptr);
+            const QList<QAccessibleInterface *> headers = day->tableCellInterface()->rowHeaderCells();
+            ASSERT_EQ(headers.size(), 1);
+            EXPECT_EQ(headers[0]->role(), QAccessible::RowHeader);
+            EXPECT_EQ(headers[0]->text(QAccessible::Name), week + " 12");
+            EXPECT_EQ(grid->indexOfChild(headers[0]), 42 + 3);
+        }
+        QAccessibleInterface *label = QAccessible::queryAccessibleInterface(panel->lblWeek[3]);
+        ASSERT_NE(label, nullptr);
+        EXPECT_TRUE(label->state().invisible);
+        EXPECT_FALSE(label->state().focusable);
         EXPECT_EQ(QAccessible::queryAccessibleInterface(panel->lblWeekHeading)->text(QAccessible::Name), week);
 
         // Tab walks round the choosers, buttons and day grid and never stops on the column.
@@ -655,7 +668,9 @@ TEST_F(DateletCalendar, DayGridIsATableOfSevenColumnsNamingEachDayInFull)
         open();
         QAccessibleInterface *grid = QAccessible::queryAccessibleInterface(panel->dayGrid);
         ASSERT_NE(grid, nullptr);
-        EXPECT_EQ(grid->role(), QAccessible::Table);
+        // A grouping, not a table, that answers as a table: screen readers read a table's
+        // whole row at every row change.
+        EXPECT_EQ(grid->role(), QAccessible::Grouping);
         EXPECT_EQ(grid->text(QAccessible::Name), QString::fromUtf8(row.month));
         EXPECT_TRUE(grid->state().focusable);
         QAccessibleTableInterface *days = grid->tableInterface();
