@@ -1,5 +1,7 @@
 #include "CharNames.h"
 
+#include "CharmapCore.h"
+
 #include <unicode/uchar.h>
 
 namespace Charmap {
@@ -19,6 +21,28 @@ QString unicodeName(char32_t codePoint)
     status = U_ZERO_ERROR;
     length = u_charName(UChar32(codePoint), U_EXTENDED_CHAR_NAME, buffer, sizeof buffer, &status);
     return U_SUCCESS(status) && length > 0 ? QString::fromLatin1(buffer, length) : QString();
+}
+
+QString wordsForSilentCharacter(char32_t codePoint)
+{
+    if (codePoint > 0x10FFFF)
+        return {};
+    const int32_t category = U_GET_GC_MASK(UChar32(codePoint));
+    if (category & (U_GC_CC_MASK | U_GC_CF_MASK)) {
+        // Controls have no name, only a label: a word says what they are.
+        const QString name = unicodeName(codePoint);
+        return name.startsWith(QLatin1Char('<')) ? QStringLiteral("control") : name.toLower();
+    }
+    if (category & (U_GC_P_MASK | U_GC_Z_MASK))
+        return unicodeName(codePoint).toLower();
+    return {};
+}
+
+QString spokenInfoText(int code)
+{
+    const QString text = infoText(code);
+    const QString words = wordsForSilentCharacter(charForCode(code).unicode());
+    return words.isEmpty() ? text : words + text.mid(1);
 }
 
 } // namespace Charmap

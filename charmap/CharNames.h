@@ -10,4 +10,14 @@ namespace Charmap {
 // its label ("<control-0081>"), a code with no character nothing.
 QString unicodeName(char32_t codePoint);
 
+// A character as a screen reader should say it: in words where it is punctuation, a
+// space or a control or format code ("exclamation mark", "space", "no-break space",
+// "control"), which screen readers pass over at their usual punctuation level; otherwise
+// "" (the character itself says enough).
+QString wordsForSilentCharacter(char32_t codePoint);
+
+// The info text of a code (see infoText) as a screen reader hears it: the character in
+// words where it would be passed over, "space - character 032 (20h)".
+QString spokenInfoText(int code);
+
 } // namespace Charmap

@@ -2,6 +2,7 @@
 #include "RecordedAccess.h"
 #include "CharGrid.h"
 #include "CharView.h"
+#include "CharNames.h"
 #include "CharmapCore.h"
 #include "Extras.h"
 #include "FocusRing.h"
@@ -688,16 +689,17 @@ TEST_F(GlyphletPanelTest, KeysMoveTheCellCursorKeepingItOnShowAndTheInfoFollows)
     ASSERT_TRUE(eventually([&] { return panel->picChars->hasFocus(); }));
     RecordedAccess access;
     ASSERT_TRUE(access.active());
-    // It starts on the first code on show.
-    EXPECT_EQ(panel->picChars->cursorCode(), 128);
+    // It starts on the code the info label names, out of view until a key brings it in.
+    EXPECT_EQ(panel->lblInfo->text(), "A - character 065 (41h)");
+    EXPECT_EQ(panel->picChars->cursorCode(), 'A');
     const struct {
         const char *name;
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
         int code, scroll;
     } table[] = {
-        {"right", Qt::Key_Right, Qt::NoModifier, 129, 6},
-        {"up scrolls one row", Qt::Key_Up, Qt::NoModifier, 113, 5},
+        {"right into view", Qt::Key_Right, Qt::NoModifier, 66, 2},
+        {"up scrolls one row", Qt::Key_Up, Qt::NoModifier, 50, 1},
         {"ctrl+home", Qt::Key_Home, Qt::ControlModifier, 32, 0},
         {"end of the row", Qt::Key_End, Qt::NoModifier, 47, 0},
         {"left", Qt::Key_Left, Qt::NoModifier, 46, 0},
@@ -719,7 +721,7 @@ TEST_F(GlyphletPanelTest, KeysMoveTheCellCursorKeepingItOnShowAndTheInfoFollows)
         EXPECT_EQ(panel->charView->shownCharacter(), Charmap::charForCode(row.code));
         // A screen reader is told of the cursor's cell.
         ASSERT_FALSE(access.focused().isEmpty());
-        EXPECT_EQ(access.focused().last(), Charmap::infoText(row.code));
+        EXPECT_EQ(access.focused().last(), Charmap::spokenInfoText(row.code));
     }
     // Scrolling the bar away takes the cursor along in its column.
     panel->vscMain->setValue(0);
@@ -832,7 +834,9 @@ TEST_F(GlyphletPanelTest, GridIsATableOfNamedCellsForScreenReaders)
     EXPECT_EQ(panel->charView->toolTip(), "LATIN SMALL LETTER E WITH GRAVE");
     QAccessibleInterface *grid = QAccessible::queryAccessibleInterface(panel->picChars);
     ASSERT_NE(grid, nullptr);
-    EXPECT_EQ(grid->role(), QAccessible::Table);
+    // A grouping, not a table, that answers as a table: screen readers read a table's
+    // whole row at every row change.
+    EXPECT_EQ(grid->role(), QAccessible::Grouping);
     EXPECT_EQ(grid->text(QAccessible::Name), "Characters");
     QAccessibleTableInterface *table = grid->tableInterface();
     ASSERT_NE(table, nullptr);
@@ -845,10 +849,15 @@ TEST_F(GlyphletPanelTest, GridIsATableOfNamedCellsForScreenReaders)
         const char *description; // the Unicode name, said after the specified label
         bool onShow;
     } cells[] = {
-        {0, 0, "  - character 032 (20h)", "SPACE", false},
-        {0, 6, "& - character 038 (26h)", "AMPERSAND", false},
+        // Punctuation, spaces and controls in words first: screen readers pass over them.
+        {0, 0, "space - character 032 (20h)", "SPACE", false},
+        {0, 1, "exclamation mark - character 033 (21h)", "EXCLAMATION MARK", false},
+        {0, 6, "ampersand - character 038 (26h)", "AMPERSAND", false},
+        {0, 12, "comma - character 044 (2Ch)", "COMMA", false},
+        {2, 1, "A - character 065 (41h)", "LATIN CAPITAL LETTER A", false},
         {6, 0, "\u20ac - character 128 (80h)", "EURO SIGN", true},
-        {6, 1, "\u0081 - character 129 (81h)", "<control-0081>", true},
+        {6, 1, "control - character 129 (81h)", "<control-0081>", true},
+        {8, 0, "no-break space - character 160 (A0h)", "NO-BREAK SPACE", true},
         {12, 8, "\u00e8 - character 232 (E8h)", "LATIN SMALL LETTER E WITH GRAVE", true},
         {13, 15, "\u00ff - character 255 (FFh)", "LATIN SMALL LETTER Y WITH DIAERESIS", true},
     };
