@@ -86,6 +86,19 @@ class DateletTest(OrcaTestCase):
         self.assertNotIn("Week", said)
 
 
+class SumletTest(OrcaTestCase):
+    TOOL = "Sumlet"
+
+    def test_the_prompt_and_the_answer_are_said_once_and_the_closing_panel_not_at_all(self):
+        said = self.open_panel() + self.orca.quiet()
+        self.assertEqual(said.count("Type a sum and press Enter"), 1, said)
+        self.orca.press("6", "asterisk", "7")
+        said = self.orca.press("Return")
+        self.assertEqual(self.orca.lines(said), ["return", "42"])
+        # Escape hides the panel: the key, and nothing of the window going.
+        self.assertEqual(self.orca.lines(self.orca.press("Escape")), ["escape"])
+
+
 class GlyphletTest(OrcaTestCase):
     TOOL = "Glyphlet"
 
