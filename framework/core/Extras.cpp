@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 
 Extras::Extras(Tool &tool)
     : m_tool(tool)
@@ -62,16 +63,13 @@ void Extras::setPanel(QueryForm *panel)
     panel->installEventFilter(this);
     connect(panel, &QueryForm::menuRequested, this, [this] { popupMenu(false); });
     // A menu opened from the keyboard starts on its first item, as keyboard-opened menus
-    // do: the arrows start from there and a screen reader says where the user is.
+    // do, so a screen reader says where the user is. The menu's own Down key selects it as
+    // the first arrow would; selecting it directly would also open a submenu there.
     connect(panel, &QueryForm::menuRequestedAt, this, [this](QPoint at) {
         SetMenuMode(false);
         m_menu.popup(at);
-        for (QAction *action : m_menu.actions()) {
-            if (action->isVisible() && action->isEnabled() && !action->isSeparator()) {
-                m_menu.setActiveAction(action);
-                break;
-            }
-        }
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QCoreApplication::sendEvent(&m_menu, &down);
     });
     connect(panel, &QueryForm::aboutRequested, this, &Extras::showAbout);
     updateAutoHideClock();

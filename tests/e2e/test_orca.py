@@ -8,6 +8,7 @@ import subprocess
 import time
 import unittest
 
+import accessibility
 import desktop
 import screen_reader
 
@@ -97,6 +98,27 @@ class SumletTest(OrcaTestCase):
         self.assertEqual(self.orca.lines(said), ["return", "42"])
         # Escape hides the panel: the key, and nothing of the window going.
         self.assertEqual(self.orca.lines(self.orca.press("Escape")), ["escape"])
+
+    def test_about_says_the_name_and_version_and_help_is_a_window_of_named_parts(self):
+        self.open_panel()
+        self.orca.press("F10")
+        self.assertIn("About Sumlet", self.orca.press("Up", "Up", "Up", "Up"))
+        said = self.orca.press("Return")
+        self.assertIn("About Sumlet dialog", said)
+        self.assertIn("Sumlet Version 1 .0", said)  # as the speech server writes "1.0"
+        # The picture is named (Orca is what turned the tree on).
+        app = accessibility.application("Sumlet")
+        about = accessibility.find(app, "dialog", "About Sumlet")
+        self.assertEqual([a.name for a in accessibility.find_all(about, lambda a: accessibility.role(a) == "image")],
+                         ["Sumlet"])
+        self.orca.press("Escape")
+
+        self.orca.press("F10")
+        self.assertIn("Help", self.orca.press("Up", "Up", "Up", "Up", "Up", "Up"))
+        self.assertIn("Sumlet Help frame", self.orca.press("Return"))
+        window = accessibility.find(app, "frame", "Sumlet Help")
+        unnamed = accessibility.find_all(window, lambda a: not a.name and "showing" in accessibility.states(a))
+        self.assertEqual([accessibility.role(a) for a in unnamed], [], "every part on show is named")
 
 
 class GlyphletTest(OrcaTestCase):
