@@ -1,6 +1,7 @@
 // The calendar's panel in-process: the real tool, menu, panel and settings file, driven
 // with real mouse clicks and key presses on a virtual display.
 #include "Announcer.h"
+#include "DateWords.h"
 #include "RecordedAccess.h"
 #include "CalendarPanel.h"
 #include "Clock.h"
@@ -846,4 +847,42 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
+}
+
+TEST_F(DateletCalendar, AMonthChangedFromAButtonOrChooserLeavesTheAccessibleFocusOnIt)
+{
+    // A day taking the accessible focus while the keyboard is elsewhere would have a screen
+    // reader announce a day the keys are not on.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    RecordedAccess access;
+    ASSERT_TRUE(access.active());
+    start();
+    open();
+    panel->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(panel, windowWaitMs));
+    const struct {
+        const char *name;
+        QWidget *control;
+        Qt::Key key;
+        QDate shown;
+    } table[] = {
+        {"next month button", panel->cmdNext[1], Qt::Key_Space, QDate(2026, 4, 1)},
+        {"previous month button", panel->cmdNext[0], Qt::Key_Space, QDate(2026, 3, 1)},
+        {"month chooser", panel->cmbMonth, Qt::Key_Down, QDate(2026, 4, 1)},
+        {"year chooser", panel->cmbYear, Qt::Key_Down, QDate(2027, 4, 1)},
+    };
+    for (const auto &row : table) {
+        SCOPED_TRACE(row.name);
+        row.control->setFocus();
+        ASSERT_TRUE(eventuallyTrue([&] { return row.control->hasFocus(); }));
+        const size_t mark = access.events.size();
+        QTest::keyClick(row.control, row.key);
+        ASSERT_EQ(shown(), row.shown);
+        EXPECT_EQ(panel->announcer->lastMessage(), monthAndYear(QLocale(), row.shown.year(), row.shown.month()));
+        for (size_t i = mark; i < access.events.size(); ++i) {
+            const AccessEvent &e = access.events[i];
+            EXPECT_FALSE(e.type == QAccessible::Focus && e.role == QAccessible::Cell) << e.name.toStdString();
+        }
+        EXPECT_TRUE(row.control->hasFocus());
+    }
 }
