@@ -187,7 +187,7 @@ class GlyphletTest(desktop.DesktopTestCase):
 
             # Keys alone: to A, pick it, run on to E, copy.
             keys = [("ctrl+Home", "space - character 032 (20h)"), ("Down", "0 - character 048 (30h)"),
-                    ("Down", "@ - character 064 (40h)"), ("Right", "A - character 065 (41h)")]
+                    ("Down", "commercial at - character 064 (40h)"), ("Right", "A - character 065 (41h)")]
             for key, spoken in keys:
                 since = log.mark()
                 desktop.xdotool("key", key)

@@ -42,7 +42,7 @@ class SumletScreenReaderTest(desktop.DesktopTestCase):
     def test_a_sum_the_menu_the_hot_key_dialog_and_help_from_the_keyboard(self):
         with accessibility.EventLog("Sumlet") as log:
             self.open_panel()
-            log.wait_for(lambda e: e.focused and e.role == "text", what="the sum box")
+            log.wait_for(lambda e: e.focused and e.name == "Type a sum and press Enter", what="the sum box")
             desktop.xdotool("type", "6*7")
             desktop.xdotool("key", "Return")
             log.wait_for(lambda e: e.type == "object:text-changed:insert" and e.text == "42", what="the answer")
