@@ -33,7 +33,8 @@ QString wordsForSilentCharacter(char32_t codePoint)
         const QString name = unicodeName(codePoint);
         return name.startsWith(QLatin1Char('<')) ? QStringLiteral("control") : name.toLower();
     }
-    if (category & (U_GC_P_MASK | U_GC_Z_MASK))
+    // Symbols and modifier letters too: many ("§", "¯", "ˆ") are as silent as punctuation.
+    if (category & (U_GC_P_MASK | U_GC_Z_MASK | U_GC_S_MASK | U_GC_LM_MASK))
         return unicodeName(codePoint).toLower();
     return {};
 }

@@ -11,9 +11,9 @@ namespace Charmap {
 QString unicodeName(char32_t codePoint);
 
 // A character as a screen reader should say it: in words where it is punctuation, a
-// space or a control or format code ("exclamation mark", "space", "no-break space",
-// "control"), which screen readers pass over at their usual punctuation level; otherwise
-// "" (the character itself says enough).
+// symbol, a space or a control or format code ("exclamation mark", "section sign",
+// "no-break space", "control"), which screen readers pass over at their usual punctuation
+// level; otherwise "" (the character itself says enough).
 QString wordsForSilentCharacter(char32_t codePoint);
 
 // The info text of a code (see infoText) as a screen reader hears it: the character in

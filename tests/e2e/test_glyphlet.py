@@ -229,7 +229,7 @@ class GlyphletTest(desktop.DesktopTestCase):
                          what="the match and its name spoken", since=since)
             desktop.xdotool("key", "Return")  # the only match: the cursor stays on it
             desktop.xdotool("key", "Escape")
-            log.wait_for(lambda e: e.focused and e.name == "\u20ac - character 128 (80h)",
+            log.wait_for(lambda e: e.focused and e.name == "euro sign - character 128 (80h)",
                          what="the grid back with the cursor on the euro sign")
             self.assertNotIn("showing", accessibility.states(find))
             # Its cell tells its name too.

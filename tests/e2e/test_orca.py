@@ -139,7 +139,9 @@ class GlyphletTest(OrcaTestCase):
                                  ("Left", 45, "hyphen"), ("Left", 44, "comma"), ("Down", 60, "less")):
             said = self.orca.press(key)
             self.assertOneCell(said, code)
-            self.assertTrue(said.lower().startswith(words) or f"\n{words}" in said.lower(), f"{key}: {said!r}")
+            # The cell's own words, not only its description (the Unicode name) after it.
+            cell = next(line for line in self.orca.lines(said) if f"character {code:03d}" in line)
+            self.assertTrue(cell.lower().startswith(words), f"{key}: {said!r}")
 
     def test_the_font_dialog_says_the_font_in_use_and_the_selection_box_reads_once(self):
         self.open_panel()

@@ -855,9 +855,10 @@ TEST_F(GlyphletPanelTest, GridIsATableOfNamedCellsForScreenReaders)
         {0, 6, "ampersand - character 038 (26h)", "AMPERSAND", false},
         {0, 12, "comma - character 044 (2Ch)", "COMMA", false},
         {2, 1, "A - character 065 (41h)", "LATIN CAPITAL LETTER A", false},
-        {6, 0, "\u20ac - character 128 (80h)", "EURO SIGN", true},
+        {6, 0, "euro sign - character 128 (80h)", "EURO SIGN", true},
         {6, 1, "control - character 129 (81h)", "<control-0081>", true},
         {8, 0, "no-break space - character 160 (A0h)", "NO-BREAK SPACE", true},
+        {8, 7, "section sign - character 167 (A7h)", "SECTION SIGN", true},
         {12, 8, "\u00e8 - character 232 (E8h)", "LATIN SMALL LETTER E WITH GRAVE", true},
         {13, 15, "\u00ff - character 255 (FFh)", "LATIN SMALL LETTER Y WITH DIAERESIS", true},
     };
