@@ -2,7 +2,11 @@
 
 #include "CharmapCore.h"
 
+#include <QStringList>
+
 #include <unicode/uchar.h>
+
+#include <utility>
 
 namespace Charmap {
 
@@ -44,6 +48,25 @@ QString spokenInfoText(int code)
     const QString text = infoText(code);
     const QString words = wordsForSilentCharacter(charForCode(code).unicode());
     return words.isEmpty() ? text : words + text.mid(1);
+}
+
+QString spokenCharacters(const QString &characters)
+{
+    QStringList parts;
+    QString run;
+    for (const QChar ch : characters) {
+        const QString words = wordsForSilentCharacter(ch.unicode());
+        if (words.isEmpty()) {
+            run += ch;
+            continue;
+        }
+        if (!run.isEmpty())
+            parts << std::exchange(run, QString());
+        parts << words;
+    }
+    if (!run.isEmpty())
+        parts << run;
+    return parts.join(QStringLiteral(", "));
 }
 
 } // namespace Charmap

@@ -20,4 +20,8 @@ QString wordsForSilentCharacter(char32_t codePoint);
 // words where it would be passed over, "space - character 032 (20h)".
 QString spokenInfoText(int code);
 
+// Picked characters as a screen reader hears them: those it would pass over in words,
+// set off by commas, the rest as they stand ("AB, exclamation mark, C").
+QString spokenCharacters(const QString &characters);
+
 } // namespace Charmap

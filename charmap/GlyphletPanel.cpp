@@ -443,7 +443,7 @@ void GlyphletPanel::applyPick(const QString &next, int code)
 {
     txtSel->setText(next); // its change redraws the highlights
     notePick(code);
-    announcer->announce(lblSel->text() + QLatin1Char(' ') + next);
+    announcer->announce(lblSel->text() + QLatin1Char(' ') + Charmap::spokenCharacters(next));
 }
 
 void GlyphletPanel::openFind(const QString &typed)
@@ -571,7 +571,7 @@ void GlyphletPanel::gridPressed(Qt::MouseButtons buttons, Qt::KeyboardModifiers 
         RedrawGrid();
         DrawnGridAccess::cursorMoved(picChars);
     }
-    announcer->announce(lblSel->text() + QLatin1Char(' ') + next);
+    announcer->announce(lblSel->text() + QLatin1Char(' ') + Charmap::spokenCharacters(next));
 }
 
 void GlyphletPanel::pickAtCursor(bool shift, bool ctrl)

@@ -235,7 +235,7 @@ class GlyphletTest(desktop.DesktopTestCase):
             # Its cell tells its name too.
             self.assertEqual(accessibility.focused(app).description, "EURO SIGN")
             desktop.xdotool("key", "space")
-            log.wait_for(lambda e: e.announced and e.name == "Selected characters: \u20ac", what="the pick announced")
+            log.wait_for(lambda e: e.announced and e.name == "Selected characters: euro sign", what="the pick announced")
             desktop.xdotool("key", "ctrl+c")
             desktop.wait_until(lambda: desktop.clipboard() == "\u20ac", what="the euro sign on the clipboard")
             # Ctrl+Shift+C copies in the form stored from an earlier run.

@@ -798,12 +798,15 @@ TEST_F(GlyphletPanelTest, SpaceAndEnterPickAsClicksDoAndCtrlCCopies)
         Qt::Key pick;
         Qt::KeyboardModifiers modifiers;
         const char *selection;
+        const char *spoken = nullptr; // as announced, when it differs from the selection
     } table[] = {
         {"space picks", Qt::Key_Right, 0, Qt::Key_Space, Qt::NoModifier, "A"},
         {"shift+enter runs from the anchor", Qt::Key_Right, 4, Qt::Key_Return, Qt::ShiftModifier, "ABCDE"},
         {"ctrl+space takes one out", Qt::Key_Left, 2, Qt::Key_Space, Qt::ControlModifier, "ABDE"},
         {"ctrl+enter on the keypad puts it back", Qt::Key_Left, 0, Qt::Key_Enter, Qt::ControlModifier, "ABDEC"},
         {"a plain enter starts afresh", Qt::Key_Right, 1, Qt::Key_Enter, Qt::NoModifier, "D"},
+        {"ctrl+space adds punctuation, said in words", Qt::Key_Left, 4, Qt::Key_Space, Qt::ControlModifier, "D@",
+         "D, commercial at"},
     };
     for (const auto &row : table) {
         SCOPED_TRACE(row.name);
@@ -813,16 +816,18 @@ TEST_F(GlyphletPanelTest, SpaceAndEnterPickAsClicksDoAndCtrlCCopies)
         EXPECT_EQ(panel->selection(), row.selection);
         EXPECT_EQ(panel->txtSel->text(), row.selection);
         // The pick is announced with what the box now holds.
-        EXPECT_EQ(panel->announcer->lastMessage(), QString("Selected characters: ") + row.selection);
+        EXPECT_EQ(panel->announcer->lastMessage(),
+                  QString("Selected characters: ") + (row.spoken ? row.spoken : row.selection));
     }
     EXPECT_TRUE(highlighted('D'));
+    EXPECT_TRUE(highlighted('@'));
     EXPECT_FALSE(highlighted('A'));
     EXPECT_TRUE(panel->isVisible());
 
     QGuiApplication::clipboard()->setText("before");
     QTest::keyClick(panel->picChars, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), "D");
-    EXPECT_EQ(panel->selection(), "D");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "D@");
+    EXPECT_EQ(panel->selection(), "D@");
 }
 
 TEST_F(GlyphletPanelTest, GridIsATableOfNamedCellsForScreenReaders)
