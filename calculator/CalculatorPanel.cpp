@@ -60,10 +60,15 @@ CalculatorPanel::CalculatorPanel(Extras &extras, EvalContext &context)
     // the list (2+3 after 2+30 would become 2+30) nor changes its case.
     cmbInput->setCompleter(nullptr);
     cmbInput->setMaxCount(SumList::MaxEntries);
+    // With a placeholder a list filled from empty leaves the box without a chosen entry, so
+    // rebuilding the list never writes its first entry into the box. (An editable box does
+    // not draw it.) A screen reader would say each text written there.
+    cmbInput->setPlaceholderText(QStringLiteral("Type a sum and press Enter"));
     cmbInput->setToolTip(QStringLiteral("Type a sum and press Enter"));
-    // A screen reader names the box by its prompt, not by the sum in it.
+    // A screen reader names the box by its prompt, not by the sum in it. The box's own
+    // text field stays unnamed: it is said with the box, and named too it would be said
+    // twice.
     cmbInput->setAccessibleName(QStringLiteral("Type a sum and press Enter"));
-    cmbInput->lineEdit()->setAccessibleName(cmbInput->accessibleName());
     cmbInput->view()->setAccessibleName(QStringLiteral("Sums and answers"));
     lblInstructions->setBuddy(cmbInput);
     cmbInput->lineEdit()->setMaxLength(32767);
@@ -86,12 +91,23 @@ QString CalculatorPanel::inputText() const
 
 void CalculatorPanel::showSumList()
 {
-    // Rebuilding the items would replace the typed text; keep it.
-    const QString typed = cmbInput->currentText();
-    cmbInput->clear();
-    cmbInput->addItems(m_sumList.entries());
-    cmbInput->setCurrentIndex(-1);
-    cmbInput->setEditText(typed);
+    // The entries are brought in line one by one and the box's text is left alone:
+    // rebuilding the list would write the text afresh, and a screen reader says each text
+    // written there. Only an entry chosen from the list is let go first, keeping its text.
+    if (cmbInput->currentIndex() >= 0) {
+        const QString typed = cmbInput->currentText();
+        cmbInput->setCurrentIndex(-1);
+        cmbInput->setEditText(typed);
+    }
+    const QStringList entries = m_sumList.entries();
+    while (cmbInput->count() > entries.size())
+        cmbInput->removeItem(cmbInput->count() - 1);
+    for (int i = 0; i < entries.size(); ++i) {
+        if (i < cmbInput->count())
+            cmbInput->setItemText(i, entries[i]);
+        else
+            cmbInput->addItem(entries[i]);
+    }
     fitListWidth();
 }
 
@@ -118,9 +134,11 @@ void CalculatorPanel::enterPressed()
     if (result.success) {
         m_sumList.AddToSumList(sum);
         const QString answer = QString::fromStdString(result.text);
-        cmbInput->setEditText(answer);
         m_sumList.AddToSumList(answer);
         showSumList();
+        // The answer replaces the sum in one step, so a screen reader says it once.
+        cmbInput->lineEdit()->selectAll();
+        cmbInput->lineEdit()->insert(answer);
         m_sumList.store(m_extras.settings());
     } else {
         // The message box would take the focus; keep the panel while it shows.

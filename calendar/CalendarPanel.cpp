@@ -181,6 +181,9 @@ CalendarPanel::CalendarPanel(Extras &extras, DateletTool &tool)
     for (int r = 0; r < WeekNumbers::Rows; ++r) {
         lblWeek[r] = gridLabel(this, false, quieterTextColour());
         lblWeek[r]->setObjectName(QStringLiteral("lblWeek%1").arg(r));
+        // The day grid's rows are headed by these numbers, named in full; the labels
+        // themselves would say them again.
+        DrawnGridAccess::hideFromAssistiveTechnology(lblWeek[r]);
         place(*this, lblWeek[r], MonthLayout::weekCellRect(r));
         lblWeek[r]->hide();
     }
@@ -409,7 +412,7 @@ void CalendarPanel::ShowMonth()
     if (newMonth) {
         const QString caption = monthAndYear(locale, year, month);
         dayGrid->setAccessibleName(caption);
-        if (m_shownMonth >= 0)
+        if (m_shownMonth >= 0 && m_announceMonth)
             announcer->announce(caption);
     }
     if (renamed)
@@ -417,6 +420,18 @@ void CalendarPanel::ShowMonth()
     if (newMonth && m_shownMonth >= 0)
         DrawnGridAccess::cursorMoved(dayGrid);
     m_shownMonth = shown;
+}
+
+void CalendarPanel::announceOpening()
+{
+    const int monthIndex = cmbMonth->currentIndex();
+    const int yearIndex = cmbYear->currentIndex();
+    if (monthIndex < 0 || yearIndex < 0)
+        return;
+    const QLocale locale;
+    const QString today = locale.toString(Clock::today(), QLocale::LongFormat);
+    announcer->announce(monthAndYear(locale, firstListedYear() + yearIndex, monthIndex + 1) + QStringLiteral(". ")
+                        + capitalised(m_todayWord, locale) + QStringLiteral(": ") + today);
 }
 
 void CalendarPanel::refreshDayGrid()
@@ -479,6 +494,8 @@ void CalendarPanel::showWeekColumn(const QStringList &weekdayHeadings, int year,
     lblWeekHeading->setAccessibleName(week);
 
     const std::array<int, WeekNumbers::Rows> weeks = WeekNumbers::monthRows(year, month, m_tool.FirstWeekday);
+    std::array<QString, WeekNumbers::Rows> headers;
+    std::array<QRect, WeekNumbers::Rows> places;
     for (int r = 0; r < WeekNumbers::Rows; ++r) {
         if (weeks[r] == 0) {
             lblWeek[r]->hide();
@@ -490,13 +507,17 @@ void CalendarPanel::showWeekColumn(const QStringList &weekdayHeadings, int year,
         lblWeek[r]->setToolTip(name);
         lblWeek[r]->setAccessibleName(name);
         lblWeek[r]->show();
+        headers[r] = name;
+        places[r] = lblWeek[r]->geometry().translated(-dayGrid->pos());
     }
+    dayGrid->setRowHeaders(headers, places);
 }
 
 void CalendarPanel::hideWeekNumbers()
 {
     for (QLabel *cell : lblWeek)
         cell->hide();
+    dayGrid->setRowHeaders({}, {});
 }
 
 void CalendarPanel::GoToToday()
@@ -513,6 +534,13 @@ void CalendarPanel::GoToToday()
         m_settingSelection = false;
     }
     ShowMonth();
+}
+
+void CalendarPanel::goToTodayFromMenu()
+{
+    m_announceMonth = focusWidget() != dayGrid;
+    GoToToday();
+    m_announceMonth = true;
 }
 
 void CalendarPanel::cmdNextClick(int index)

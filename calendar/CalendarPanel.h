@@ -31,14 +31,20 @@ public:
     // Redraws headings, days and today's ring from the two selections, the first
     // weekday and today's date. Changes nothing else.
     void ShowMonth();
-    // Selects the current month and year (or says why it cannot) and redraws.
+    // Selects the current month and year (or says why it cannot) and redraws. From the
+    // menu, with the day grid to take the focus back, the month is not announced: a
+    // screen reader says the grid's name, the month, as the focus comes back to it.
     void GoToToday();
+    void goToTodayFromMenu();
     // The previous (index 0) or next (index 1) month.
     void cmdNextClick(int index);
     // Lays the calendar out with or without the week column, as the tool's option says:
     // the panel's width, the backdrop and the cells on it, the choosers and buttons above
     // it. A panel on show that now reaches past the screen's margin moves back inside.
     void placeCalendar();
+    // Tells a screen reader, as the panel opens, which month is on show and today's date:
+    // the choosers' values are not what it reads of them, and the days lie past four Tabs.
+    void announceOpening();
 
     QLabel *lblTitle = nullptr;
     QComboBox *cmbMonth = nullptr;
@@ -96,6 +102,7 @@ private:
     int m_cursorDay = 1;
     // The month on show as year * 12 + month index, -1 before the first; a change is announced.
     int m_shownMonth = -1;
+    bool m_announceMonth = true;
     int m_cursorCell = -1;
     std::array<QString, MonthLayout::CellCount> m_dayNames;
     QString m_todayWord;

@@ -28,7 +28,7 @@ void DateletTool::addMenuItems(MainMenu &menu, Extras &extras)
     mnuToday->setObjectName(QStringLiteral("mnuToday"));
     QObject::connect(mnuToday, &QAction::triggered, &menu, [this] {
         if (m_panel)
-            m_panel->GoToToday();
+            m_panel->goToTodayFromMenu();
     });
 
     mnuFirstWeekdayMenu = new QMenu(QStringLiteral("First day of the week"), &menu);
@@ -83,6 +83,12 @@ void DateletTool::beforeShowPanel()
 {
     if (m_panel)
         m_panel->ShowMonth();
+}
+
+void DateletTool::focusAfterShow()
+{
+    if (m_panel)
+        m_panel->announceOpening();
 }
 
 void DateletTool::firstWeekdayChosen(int index)

@@ -26,6 +26,7 @@ public:
     QueryForm *createPanel(Extras &extras) override;
     void SetMenuMode(bool trayMode) override;
     void beforeShowPanel() override;
+    void focusAfterShow() override;
 
     CalendarPanel *panel() const;
 

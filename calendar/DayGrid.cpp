@@ -25,6 +25,12 @@ void DayGrid::setCells(const std::array<QString, MonthLayout::CellCount> &names,
     update();
 }
 
+void DayGrid::setRowHeaders(const std::array<QString, 6> &names, const std::array<QRect, 6> &places)
+{
+    m_headerNames = names;
+    m_headerPlaces = places;
+}
+
 void DayGrid::setCursorCell(int cell)
 {
     m_cursor = cell;

@@ -22,6 +22,9 @@ public:
     void setCells(const std::array<QString, MonthLayout::CellCount> &names,
                   const std::array<QRect, MonthLayout::CellCount> &places);
     const std::array<QString, MonthLayout::CellCount> &cellNames() const { return m_names; }
+    // The week column as the rows' headers: names ("" for none) and places in this
+    // widget's coordinates. All empty when week numbers are off.
+    void setRowHeaders(const std::array<QString, 6> &names, const std::array<QRect, 6> &places);
     void setCursorCell(int cell);
     void setCursorColour(const QColor &colour);
 
@@ -30,6 +33,8 @@ public:
     QString cellName(int row, int column) const override;
     QRect cellRect(int row, int column) const override;
     int cursorCell() const override { return m_cursor; }
+    QString rowHeaderName(int row) const override { return m_headerNames[row]; }
+    QRect rowHeaderRect(int row) const override { return m_headerPlaces[row]; }
 
 signals:
     // A key press; a listener that uses it accepts it, the rest go on to the panel.
@@ -44,6 +49,8 @@ protected:
 private:
     std::array<QString, MonthLayout::CellCount> m_names;
     std::array<QRect, MonthLayout::CellCount> m_places;
+    std::array<QString, 6> m_headerNames;
+    std::array<QRect, 6> m_headerPlaces;
     int m_cursor = -1;
     QColor m_cursorColour;
 };

@@ -4,11 +4,14 @@
 #include "ToolWindows.h"
 #include "platform/Twips.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -30,6 +33,7 @@ FontDlg::FontDlg(const ScreenMetrics &metrics, QWidget *parent)
     lstFonts = new QListWidget(this);
     lstFonts->setSelectionMode(QAbstractItemView::SingleSelection);
     place(lstFonts, 120, 360, 3975, 2010);
+    lstFonts->installEventFilter(this);
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setDefault(true);
     cmdOK->setAutoDefault(true);
@@ -62,6 +66,23 @@ bool FontDlg::load(const QStringList &fonts, const QString &currentFont)
     lstFonts->setCurrentRow(index);
     lstFonts->scrollToItem(lstFonts->currentItem(), QAbstractItemView::PositionAtCenter);
     return true;
+}
+
+bool FontDlg::eventFilter(QObject *watched, QEvent *event)
+{
+    // As the list takes the focus a screen reader says the list; the font selected in it,
+    // the one in use, only comes with an arrow key unless the list tells of it too.
+    if (watched == lstFonts && event->type() == QEvent::FocusIn) {
+        QTimer::singleShot(0, this, [this] {
+            const int row = lstFonts->currentRow();
+            if (row < 0 || !lstFonts->hasFocus() || !QAccessible::isActive())
+                return;
+            QAccessibleEvent focus(lstFonts, QAccessible::Focus);
+            focus.setChild(row);
+            QAccessible::updateAccessibility(&focus);
+        });
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 QString FontDlg::chosenFont() const

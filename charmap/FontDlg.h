@@ -24,4 +24,7 @@ public:
     QListWidget *lstFonts;
     QPushButton *cmdOK;
     QPushButton *cmdCancel;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 };

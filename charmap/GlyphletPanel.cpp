@@ -142,13 +142,14 @@ GlyphletPanel::GlyphletPanel(Extras &extras)
     });
     connect(cmdFont, &QPushButton::clicked, this, &GlyphletPanel::openFontDialog);
     connect(vscMain, &QScrollBar::valueChanged, this, [this] {
+        m_cursorAtStart = false;
         keepCursorOnShow();
         RedrawGrid();
     });
     connect(picChars, &CharGrid::keyPressed, this, &GlyphletPanel::gridKey);
     connect(picChars, &CharGrid::focusChanged, this, &GlyphletPanel::RedrawGrid);
     connect(&KeyboardUse::instance(), &KeyboardUse::changed, this, &GlyphletPanel::RedrawGrid);
-    picChars->codeName = [](int code) { return Charmap::infoText(code); };
+    picChars->codeName = [](int code) { return Charmap::spokenInfoText(code); };
     picChars->codeDescription = [this](int code) { return nameOfCode(code); };
     picChars->codeAt = [this](QPointF inner) { return CodeAtPoint(inner.x(), inner.y()); };
     picChars->codeCell = [this](int code) {
@@ -167,7 +168,8 @@ GlyphletPanel::GlyphletPanel(Extras &extras)
     CellSize = Charmap::cellSizeFor(inner.width(), m.toPixelsX(ScrollWidth));
     VisibleRows = 8;
     vscMain->setValue(6);
-    picChars->setCursorCode(Charmap::codeOnShow(Charmap::FirstCode, vscMain->value(), VisibleRows));
+    m_cursorAtStart = true;
+    picChars->setCursorCode('A');
     measureFixedHeight();
     if (m_showNames)
         FixedHeight += static_cast<float>(nameLineTwips());
@@ -443,7 +445,7 @@ void GlyphletPanel::applyPick(const QString &next, int code)
 {
     txtSel->setText(next); // its change redraws the highlights
     notePick(code);
-    announcer->announce(lblSel->text() + QLatin1Char(' ') + next);
+    announcer->announce(lblSel->text() + QLatin1Char(' ') + Charmap::spokenCharacters(next));
 }
 
 void GlyphletPanel::openFind(const QString &typed)
@@ -566,11 +568,12 @@ void GlyphletPanel::gridPressed(Qt::MouseButtons buttons, Qt::KeyboardModifiers 
     notePick(code);
     // The cursor goes where the user clicked (drawn there even when the selection stays).
     if (Charmap::cellRect(code, CellSize, vscMain->value(), VisibleRows) && code != picChars->cursorCode()) {
+        m_cursorAtStart = false;
         picChars->setCursorCode(code);
         RedrawGrid();
         DrawnGridAccess::cursorMoved(picChars);
     }
-    announcer->announce(lblSel->text() + QLatin1Char(' ') + next);
+    announcer->announce(lblSel->text() + QLatin1Char(' ') + Charmap::spokenCharacters(next));
 }
 
 void GlyphletPanel::pickAtCursor(bool shift, bool ctrl)
@@ -580,6 +583,7 @@ void GlyphletPanel::pickAtCursor(bool shift, bool ctrl)
 
 void GlyphletPanel::moveCursor(int code)
 {
+    m_cursorAtStart = false;
     picChars->setCursorCode(code);
     vscMain->setValue(Charmap::scrollToShow(code, vscMain->value(), VisibleRows));
     ShowCharInfo(code);
@@ -589,7 +593,7 @@ void GlyphletPanel::moveCursor(int code)
 
 void GlyphletPanel::keepCursorOnShow()
 {
-    if (CellSize > 0)
+    if (CellSize > 0 && !m_cursorAtStart)
         picChars->setCursorCode(Charmap::codeOnShow(picChars->cursorCode(), vscMain->value(), VisibleRows));
 }
 
@@ -708,6 +712,16 @@ bool GlyphletPanel::eventFilter(QObject *watched, QEvent *event)
             panelMouseMove({metrics().toTwipsX(at.x()), metrics().toTwipsY(at.y())});
         } else if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
             return true; // the text box keeps its keys: Escape here does not hide the panel
+        } else if (event->type() == QEvent::FocusIn) {
+            // Tab into a text box selects its text before the box is reported focused, so a
+            // screen reader says the selection first, then the box, then "selected" again.
+            // The box is entered with the cursor at the end instead, and read once.
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
+                QFocusEvent plain(QEvent::FocusIn, Qt::OtherFocusReason);
+                QCoreApplication::sendEvent(txtSel, &plain);
+                return true;
+            }
         }
     }
     return QueryForm::eventFilter(watched, event);

@@ -126,6 +126,9 @@ private:
     Extras &m_extras;
     Charmap::CopyForm m_copyForm = Charmap::CopyForm::Characters;
     bool m_showNames = false;
+    // The cell cursor starts on the character the info label names at first ("A"), out of
+    // view, so label and cursor agree; it comes into view with the first key or scroll.
+    bool m_cursorAtStart = true;
     mutable std::optional<bool> m_symbolFont;
     // The grid's top: below the line of names while it shows (twips).
     double gridTop() const;

@@ -50,6 +50,9 @@ package_of() {
     /usr/libexec/at-spi-bus-launcher) echo at-spi2-core ;;
     python3) echo python3 ;;
     python3:pyatspi) echo python3-pyatspi ;;
+    orca) echo orca ;;
+    speech-dispatcher | */speech-dispatcher-modules/sd_generic) echo speech-dispatcher ;;
+    /usr/bin/python3) echo python3 ;;
     python3:dbus_next) echo python3-dbus-next ;;
     sway | swaymsg) echo sway ;;
     Xwayland) echo xwayland ;;

@@ -31,6 +31,8 @@ packages=(
   sway xwayland waybar grim python3-dbus-next libwayland-dev libxkbcommon-dev qt6-wayland
   # the accessibility bus and its Python client: the tests read what a screen reader is told
   at-spi2-core python3-pyatspi
+  # a real screen reader speaking into a file through speech-dispatcher's generic module
+  orca speech-dispatcher
   # a real desktop for the tests: Plasma 5.27's compositor (kglobalaccel inside it) with
   # the desktop portal and its KDE backend, KWin's fake-input protocol for key presses;
   # Xfce's panel with a notification area

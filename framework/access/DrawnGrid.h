@@ -24,6 +24,11 @@ public:
     virtual bool cellSelected(int, int) const { return false; }
     // The cell under the cursor as row * columns + column, or -1 for none.
     virtual int cursorCell() const = 0;
+    // A row's header ("Week 51"), which a screen reader says as the cursor enters the row;
+    // "" for none. A grid whose first row has no header has none at all.
+    virtual QString rowHeaderName(int) const { return {}; }
+    // The header in the widget's coordinates.
+    virtual QRect rowHeaderRect(int) const { return {}; }
 };
 
 namespace DrawnGridAccess {

@@ -12,12 +12,26 @@ namespace {
 
 class GridCell;
 
+// Whether the grid has a column of row headers, told by its first row.
+bool hasRowHeaders(const DrawnGrid *grid)
+{
+    for (int row = 0; row < grid->gridRows(); ++row) {
+        if (!grid->rowHeaderName(row).isEmpty())
+            return true;
+    }
+    return false;
+}
+
 // A drawn grid as an accessible table: its cells first, row by row, then the widget's
 // own child controls (the character grid holds its scroll bar).
+// Its role is a grouping, not a table, though it answers as a table: a screen reader reads
+// a whole row of a table at every move to another row (for a list of records, where a row
+// is one thing), while each cell of these grids is a thing of its own (a character, a
+// day). Through the table interface it still finds the rows, columns and row headers.
 class GridTable : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
     GridTable(QWidget *widget, DrawnGrid *grid)
-        : QAccessibleWidget(widget, QAccessible::Table)
+        : QAccessibleWidget(widget, QAccessible::Grouping)
         , m_grid(grid)
     {
     }
@@ -26,10 +40,15 @@ public:
     {
         for (QAccessible::Id id : std::as_const(m_cells))
             QAccessible::deleteAccessibleInterface(id);
+        for (QAccessible::Id id : std::as_const(m_headers))
+            QAccessible::deleteAccessibleInterface(id);
     }
 
     DrawnGrid *grid() const { return m_grid; }
     int cellCount() const { return m_grid->gridRows() * m_grid->gridColumns(); }
+    // The row headers follow the cells among the children, when the grid has them.
+    int headerCount() const { return hasRowHeaders(m_grid) ? m_grid->gridRows() : 0; }
+    int ownChildrenStart() const { return cellCount() + headerCount(); }
 
     void *interface_cast(QAccessible::InterfaceType type) override
     {
@@ -45,7 +64,7 @@ public:
         return s;
     }
 
-    int childCount() const override { return cellCount() + QAccessibleWidget::childCount(); }
+    int childCount() const override { return ownChildrenStart() + QAccessibleWidget::childCount(); }
 
     QAccessibleInterface *child(int index) const override
     {
@@ -53,7 +72,9 @@ public:
             return nullptr;
         if (index < cellCount())
             return cell(index);
-        return QAccessibleWidget::child(index - cellCount());
+        if (index < ownChildrenStart())
+            return rowHeader(index - cellCount());
+        return QAccessibleWidget::child(index - ownChildrenStart());
     }
 
     int indexOfChild(const QAccessibleInterface *child) const override;
@@ -63,7 +84,7 @@ public:
         const QPoint local = widget()->mapFromGlobal(QPoint(x, y));
         for (int i = 0; i < childCount(); ++i) {
             QAccessibleInterface *c = child(i);
-            if (i >= cellCount() && c && c->rect().contains(x, y))
+            if (i >= ownChildrenStart() && c && c->rect().contains(x, y))
                 return c;
         }
         for (int i = 0; i < cellCount(); ++i) {
@@ -88,6 +109,8 @@ public:
     }
 
     QAccessibleInterface *cell(int index) const;
+    // The header of a row, or none when the row has none.
+    QAccessibleInterface *rowHeader(int row) const;
 
     // The table.
     QAccessibleInterface *caption() const override { return nullptr; }
@@ -110,7 +133,7 @@ public:
     }
     QString columnDescription(int) const override { return {}; }
     int columnCount() const override { return m_grid->gridColumns(); }
-    QString rowDescription(int) const override { return {}; }
+    QString rowDescription(int row) const override { return m_grid->rowHeaderName(row); }
     int rowCount() const override { return m_grid->gridRows(); }
     int selectedColumnCount() const override { return 0; }
     int selectedRowCount() const override { return 0; }
@@ -128,6 +151,7 @@ public:
 private:
     DrawnGrid *m_grid;
     mutable QHash<int, QAccessible::Id> m_cells;
+    mutable QHash<int, QAccessible::Id> m_headers;
 };
 
 // One cell of a drawn grid: its name, place and states, asked of the grid afresh.
@@ -200,7 +224,7 @@ public:
     // The table cell.
     bool isSelected() const override { return state().selected; }
     QList<QAccessibleInterface *> columnHeaderCells() const override { return {}; }
-    QList<QAccessibleInterface *> rowHeaderCells() const override { return {}; }
+    QList<QAccessibleInterface *> rowHeaderCells() const override;
     int columnIndex() const override { return grid() ? m_index % grid()->gridColumns() : -1; }
     int rowIndex() const override { return grid() ? m_index / grid()->gridColumns() : -1; }
     int columnExtent() const override { return 1; }
@@ -213,6 +237,68 @@ private:
     QPointer<QWidget> m_widget;
     int m_index;
 };
+
+// A row's header: a name and a place, beside the row, asked of the grid afresh.
+class GridRowHeader : public QAccessibleInterface {
+public:
+    GridRowHeader(QWidget *widget, int row)
+        : m_widget(widget)
+        , m_row(row)
+    {
+    }
+
+    bool isValid() const override { return m_widget && grid(); }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return m_widget ? m_widget->window()->windowHandle() : nullptr; }
+    QAccessibleInterface *parent() const override { return m_widget ? QAccessible::queryAccessibleInterface(m_widget) : nullptr; }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name && grid() ? grid()->rowHeaderName(m_row) : QString();
+    }
+    void setText(QAccessible::Text, const QString &) override {}
+    QRect rect() const override
+    {
+        const QRect local = grid() ? grid()->rowHeaderRect(m_row) : QRect();
+        return local.isEmpty() ? QRect() : QRect(m_widget->mapToGlobal(local.topLeft()), local.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::RowHeader; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        s.invisible = text(QAccessible::Name).isEmpty() || !m_widget->isVisible();
+        s.offscreen = s.invisible;
+        return s;
+    }
+
+private:
+    DrawnGrid *grid() const { return m_widget ? dynamic_cast<DrawnGrid *>(m_widget.data()) : nullptr; }
+
+    QPointer<QWidget> m_widget;
+    int m_row;
+};
+
+QList<QAccessibleInterface *> GridCell::rowHeaderCells() const
+{
+    auto *table = dynamic_cast<GridTable *>(parent());
+    QAccessibleInterface *header = table && grid() ? table->rowHeader(rowIndex()) : nullptr;
+    if (!header || header->text(QAccessible::Name).isEmpty())
+        return {};
+    return {header};
+}
+
+QAccessibleInterface *GridTable::rowHeader(int row) const
+{
+    if (row < 0 || row >= m_grid->gridRows())
+        return nullptr;
+    auto it = m_headers.constFind(row);
+    if (it == m_headers.constEnd())
+        it = m_headers.insert(row, QAccessible::registerAccessibleInterface(new GridRowHeader(widget(), row)));
+    return QAccessible::accessibleInterface(*it);
+}
 
 QAccessibleInterface *GridTable::cell(int index) const
 {
@@ -230,8 +316,15 @@ int GridTable::indexOfChild(const QAccessibleInterface *child) const
         const int index = static_cast<const GridCell *>(child)->index();
         return index < cellCount() ? index : -1;
     }
+    if (child->role() == QAccessible::RowHeader && child->parent() == this) {
+        for (auto it = m_headers.constBegin(); it != m_headers.constEnd(); ++it) {
+            if (QAccessible::accessibleInterface(it.value()) == child)
+                return it.key() < headerCount() ? cellCount() + it.key() : -1;
+        }
+        return -1;
+    }
     const int own = QAccessibleWidget::indexOfChild(child);
-    return own < 0 ? -1 : own + cellCount();
+    return own < 0 ? -1 : own + ownChildrenStart();
 }
 
 // A notification whose name is the message.

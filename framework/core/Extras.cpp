@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 
 Extras::Extras(Tool &tool)
@@ -167,6 +168,11 @@ void Extras::popupMenuBeside(bool trayMode, const QRect &control)
     QScreen *screen = QGuiApplication::screenAt(control.center());
     const QRect room = screen ? screen->geometry() : Session::screenPixels();
     m_menu.popup(menuBesideControl(control, m_menu.sizeForShowing(), room));
+    // A menu opened from the keyboard starts on its first item, as keyboard-opened menus
+    // do, so a screen reader says where the user is. The menu's own Down key selects it as
+    // the first arrow would; selecting it directly would also open a submenu there.
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QCoreApplication::sendEvent(&m_menu, &down);
 }
 
 QPoint Extras::anchorPoint(std::optional<QPoint> pointer) const

@@ -59,6 +59,7 @@ AboutBox::AboutBox(Extras &extras)
     imgIcon->setScaledContents(true);
     imgIcon->setPixmap(iconPixmap(extras.icon(), QSize(64, 64), this));
     place(imgIcon, 120, 120, 495, 495);
+    imgIcon->setAccessibleName(extras.title());
 
     lblTitle = literalLabel(extras.title(), this);
     lblTitle->setFont(m.font(QStringLiteral("MS Sans Serif"), 8.25, true));
@@ -66,6 +67,10 @@ AboutBox::AboutBox(Extras &extras)
 
     lblVersion = literalLabel(versionLine(), this);
     placeAt(lblVersion, 840, 360);
+    // A screen reader reads the dialog's labels of three words and more as the dialog
+    // opens: the name and version as one, which neither is alone; the version alone
+    // is passed over.
+    lblTitle->setAccessibleName(extras.title() + QLatin1Char(' ') + versionLine());
 
     lblInfo = literalLabel(InfoText() + QStringLiteral("\r\n\r\n") + copyrightText(), this);
     lblInfo->setWordWrap(true);

@@ -7,16 +7,49 @@
 #include "WindowPlacement.h"
 #include "platform/Twips.h"
 
+#include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QVBoxLayout>
 
 namespace {
 QPointer<HelpForm> openHelp;
+
+const char *const PassedOver = "passedOverByAssistiveTechnology";
+
+// A part of the text box that only holds or draws (its viewport, the empty corner of a
+// scroll bar it never shows): never on show to assistive technology.
+class PassedOverAccessible : public QAccessibleWidget {
+public:
+    explicit PassedOverAccessible(QWidget *widget)
+        : QAccessibleWidget(widget, QAccessible::Client)
+    {
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.invisible = true;
+        s.offscreen = true;
+        s.focused = false;
+        return s;
+    }
+};
+
+// The help window is a window to assistive technology, not an anonymous pane.
+QAccessibleInterface *helpInterface(const QString &, QObject *object)
+{
+    if (auto *form = qobject_cast<HelpForm *>(object))
+        return new QAccessibleWidget(form, QAccessible::Window);
+    auto *widget = qobject_cast<QWidget *>(object);
+    if (widget && widget->property(PassedOver).toBool())
+        return new PassedOverAccessible(widget);
+    return nullptr;
 }
+} // namespace
 
 HelpForm *HelpForm::current()
 {
@@ -43,6 +76,8 @@ HelpForm::HelpForm(Extras &extras, const QString &text)
     : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
     , m_extras(extras)
 {
+    static const bool accessibleAsWindow = (QAccessible::installFactory(helpInterface), true);
+    Q_UNUSED(accessibleAsWindow);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(extras.title() + QStringLiteral(" Help"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/help.svg")));
@@ -55,6 +90,12 @@ HelpForm::HelpForm(Extras &extras, const QString &text)
     txtHelp->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     txtHelp->setAccessibleName(windowTitle());
     txtHelp->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The scroll bar tells how far into the help one is; its holder is named for it, the
+    // viewport and the empty holder of the never shown horizontal bar are passed over.
+    txtHelp->verticalScrollBar()->setAccessibleName(QStringLiteral("Position in the help"));
+    txtHelp->verticalScrollBar()->parentWidget()->setAccessibleName(QStringLiteral("Scrolling"));
+    txtHelp->viewport()->setProperty(PassedOver, true);
+    txtHelp->horizontalScrollBar()->parentWidget()->setProperty(PassedOver, true);
     txtHelp->setFont(ScreenMetrics::current().font(QStringLiteral("Arial"), 9));
     // The file's lines as they stand; a line longer than the window is wide wraps at
     // its edge, so larger fonts still fit.

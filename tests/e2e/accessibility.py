@@ -47,6 +47,11 @@ def states(acc):
     return {pyatspi.stateToString(s) for s in acc.getState().getStates()}
 
 
+def is_table(acc):
+    """Whether the object answers as a table (the drawn grids do so in the role of a panel)."""
+    return "Table" in pyatspi.listInterfaces(acc)
+
+
 def application(name, timeout=20):
     """The running program of that name on the accessibility bus."""
     deadline = time.monotonic() + timeout
@@ -77,7 +82,7 @@ def find_all(root, predicate, skip_cells=False):
             if predicate(acc):
                 found.append(acc)
             first = 0
-            if skip_cells and role(acc) == "table":
+            if skip_cells and is_table(acc):
                 # Past the cells, a table may hold controls of its own (a scroll bar).
                 table = acc.queryTable()
                 first = table.nRows * table.nColumns
@@ -106,7 +111,7 @@ def focused(root):
     control, or within a table the focused cell."""
     hits = find_all(root, lambda a: "focused" in states(a) and role(a) != "frame", skip_cells=True)
     for acc in hits:
-        if role(acc) == "table":
+        if is_table(acc):
             table = acc.queryTable()
             for r in range(table.nRows):
                 for c in range(table.nColumns):

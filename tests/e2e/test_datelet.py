@@ -299,9 +299,9 @@ class DateletTest(desktop.DesktopTestCase):
                              [str(today.year), "Previous month", "Next month", today.strftime("%B %Y"),
                               spoken_date(today, is_today=True)])
 
-            # The tree: the month a table of 7 columns, the gap before the 1st kept, every
-            # day named in full, the buttons and choosers named.
-            grid = accessibility.find(app, "table", today.strftime("%B %Y"))
+            # The tree: the month a grouping that answers as a table of 7 columns, the gap
+            # before the 1st kept, every day named in full, the buttons and choosers named.
+            grid = accessibility.find(app, "panel", today.strftime("%B %Y"))
             table = grid.queryTable()
             self.assertEqual((table.nRows, table.nColumns), (6, 7))
             cells, cell_of = layout(today.year, today.month, 2)

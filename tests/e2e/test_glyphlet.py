@@ -168,12 +168,13 @@ class GlyphletTest(desktop.DesktopTestCase):
         with accessibility.EventLog("Glyphlet") as log:
             panel = self.open_panel(icon)
             desktop.move_pointer(*icon)  # the pointer away: from here on only keys
-            # The grid has the focus on opening: its table, then the cursor's cell, is spoken.
-            log.wait_for(lambda e: e.focused and e.role == "table cell" and e.name == "\u20ac - character 128 (80h)",
+            # The grid has the focus on opening: its table, then the cursor's cell, the one the
+            # info label names, is spoken.
+            log.wait_for(lambda e: e.focused and e.role == "table cell" and e.name == "A - character 065 (41h)",
                          what="the cursor's cell to be focused")
 
             # The tree a screen reader walks: every control named, the grid a table of cells.
-            grid = accessibility.find(app, "table", "Characters")
+            grid = accessibility.find(app, "panel", "Characters")
             table = grid.queryTable()
             self.assertEqual((table.nRows, table.nColumns), (14, 16))
             self.assertEqual(table.getAccessibleAt(12, 8).name, "\u00e8 - character 232 (E8h)")
@@ -185,8 +186,8 @@ class GlyphletTest(desktop.DesktopTestCase):
                 accessibility.find(app, role, name)
 
             # Keys alone: to A, pick it, run on to E, copy.
-            keys = [("ctrl+Home", "  - character 032 (20h)"), ("Down", "0 - character 048 (30h)"),
-                    ("Down", "@ - character 064 (40h)"), ("Right", "A - character 065 (41h)")]
+            keys = [("ctrl+Home", "space - character 032 (20h)"), ("Down", "0 - character 048 (30h)"),
+                    ("Down", "commercial at - character 064 (40h)"), ("Right", "A - character 065 (41h)")]
             for key, spoken in keys:
                 since = log.mark()
                 desktop.xdotool("key", key)
@@ -228,13 +229,13 @@ class GlyphletTest(desktop.DesktopTestCase):
                          what="the match and its name spoken", since=since)
             desktop.xdotool("key", "Return")  # the only match: the cursor stays on it
             desktop.xdotool("key", "Escape")
-            log.wait_for(lambda e: e.focused and e.name == "\u20ac - character 128 (80h)",
+            log.wait_for(lambda e: e.focused and e.name == "euro sign - character 128 (80h)",
                          what="the grid back with the cursor on the euro sign")
             self.assertNotIn("showing", accessibility.states(find))
             # Its cell tells its name too.
             self.assertEqual(accessibility.focused(app).description, "EURO SIGN")
             desktop.xdotool("key", "space")
-            log.wait_for(lambda e: e.announced and e.name == "Selected characters: \u20ac", what="the pick announced")
+            log.wait_for(lambda e: e.announced and e.name == "Selected characters: euro sign", what="the pick announced")
             desktop.xdotool("key", "ctrl+c")
             desktop.wait_until(lambda: desktop.clipboard() == "\u20ac", what="the euro sign on the clipboard")
             # Ctrl+Shift+C copies in the form stored from an earlier run.

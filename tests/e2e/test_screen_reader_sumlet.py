@@ -36,8 +36,8 @@ class SumletScreenReaderTest(desktop.DesktopTestCase):
             ("label", "Type a sum and press Enter:"),
             ("combo box", "Type a sum and press Enter"),
             ("list", "Sums and answers"),
-            ("text", "Type a sum and press Enter"),
-        ]), "nothing unnamed and nothing that only draws")
+            ("text", ""),  # the box's own field: said with the box, not named again
+        ]), "nothing unnamed but the box's field, and nothing that only draws")
 
     def test_a_sum_the_menu_the_hot_key_dialog_and_help_from_the_keyboard(self):
         with accessibility.EventLog("Sumlet") as log:

@@ -1,6 +1,7 @@
 // The calendar's panel in-process: the real tool, menu, panel and settings file, driven
 // with real mouse clicks and key presses on a virtual display.
 #include "Announcer.h"
+#include "DateWords.h"
 #include "RecordedAccess.h"
 #include "CalendarPanel.h"
 #include "Clock.h"
@@ -407,7 +408,7 @@ TEST_F(DateletCalendar, StoredWeekNumbersOptionIsReadAsEveryYesOrNoSettingIs)
     }
 }
 
-TEST_F(DateletCalendar, WeekCellsAreNamedForScreenReadersAndTakeNoFocus)
+TEST_F(DateletCalendar, WeekNumbersHeadTheDayRowsForScreenReadersAndTakeNoFocus)
 {
     store.WriteSetting(General, ShowWeekNumbers, QStringLiteral("True"));
     for (const char *name : {"en_US", "de_DE"}) {
@@ -416,10 +417,23 @@ TEST_F(DateletCalendar, WeekCellsAreNamedForScreenReadersAndTakeNoFocus)
         start();
         open();
         const QString week = QString::fromLatin1(name) == "en_US" ? "Week" : "Woche";
-        QAccessibleInterface *cell = QAccessible::queryAccessibleInterface(panel->lblWeek[3]);
-        ASSERT_NE(cell, nullptr);
-        EXPECT_EQ(cell->text(QAccessible::Name), week + " 12");
-        EXPECT_FALSE(cell->state().focusable);
+        // Each day's row header is its week, named in full; the label that draws the
+        // number is passed over, or it would be said twice.
+        QAccessibleInterface *grid = QAccessible::queryAccessibleInterface(panel->dayGrid);
+        ASSERT_NE(grid, nullptr);
+        for (const int column : {0, 6}) {
+            QAccessibleInterface *day = grid->tableInterface()->cellAt(3, column);
+            ASSERT_NE(day, nullptr);
+            const QList<QAccessibleInterface *> headers = day->tableCellInterface()->rowHeaderCells();
+            ASSERT_EQ(headers.size(), 1);
+            EXPECT_EQ(headers[0]->role(), QAccessible::RowHeader);
+            EXPECT_EQ(headers[0]->text(QAccessible::Name), week + " 12");
+            EXPECT_EQ(grid->indexOfChild(headers[0]), 42 + 3);
+        }
+        QAccessibleInterface *label = QAccessible::queryAccessibleInterface(panel->lblWeek[3]);
+        ASSERT_NE(label, nullptr);
+        EXPECT_TRUE(label->state().invisible);
+        EXPECT_FALSE(label->state().focusable);
         EXPECT_EQ(QAccessible::queryAccessibleInterface(panel->lblWeekHeading)->text(QAccessible::Name), week);
 
         // Tab walks round the choosers, buttons and day grid and never stops on the column.
@@ -658,7 +672,9 @@ TEST_F(DateletCalendar, DayGridIsATableOfSevenColumnsNamingEachDayInFull)
         open();
         QAccessibleInterface *grid = QAccessible::queryAccessibleInterface(panel->dayGrid);
         ASSERT_NE(grid, nullptr);
-        EXPECT_EQ(grid->role(), QAccessible::Table);
+        // A grouping, not a table, that answers as a table: screen readers read a table's
+        // whole row at every row change.
+        EXPECT_EQ(grid->role(), QAccessible::Grouping);
         EXPECT_EQ(grid->text(QAccessible::Name), QString::fromUtf8(row.month));
         EXPECT_TRUE(grid->state().focusable);
         QAccessibleTableInterface *days = grid->tableInterface();
@@ -834,4 +850,42 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
+}
+
+TEST_F(DateletCalendar, AMonthChangedFromAButtonOrChooserLeavesTheAccessibleFocusOnIt)
+{
+    // A day taking the accessible focus while the keyboard is elsewhere would have a screen
+    // reader announce a day the keys are not on.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    RecordedAccess access;
+    ASSERT_TRUE(access.active());
+    start();
+    open();
+    panel->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(panel, windowWaitMs));
+    const struct {
+        const char *name;
+        QWidget *control;
+        Qt::Key key;
+        QDate shown;
+    } table[] = {
+        {"next month button", panel->cmdNext[1], Qt::Key_Space, QDate(2026, 4, 1)},
+        {"previous month button", panel->cmdNext[0], Qt::Key_Space, QDate(2026, 3, 1)},
+        {"month chooser", panel->cmbMonth, Qt::Key_Down, QDate(2026, 4, 1)},
+        {"year chooser", panel->cmbYear, Qt::Key_Down, QDate(2027, 4, 1)},
+    };
+    for (const auto &row : table) {
+        SCOPED_TRACE(row.name);
+        row.control->setFocus();
+        ASSERT_TRUE(eventuallyTrue([&] { return row.control->hasFocus(); }));
+        const size_t mark = access.events.size();
+        QTest::keyClick(row.control, row.key);
+        ASSERT_EQ(shown(), row.shown);
+        EXPECT_EQ(panel->announcer->lastMessage(), monthAndYear(QLocale(), row.shown.year(), row.shown.month()));
+        for (size_t i = mark; i < access.events.size(); ++i) {
+            const AccessEvent &e = access.events[i];
+            EXPECT_FALSE(e.type == QAccessible::Focus && e.role == QAccessible::Cell) << e.name.toStdString();
+        }
+        EXPECT_TRUE(row.control->hasFocus());
+    }
 }

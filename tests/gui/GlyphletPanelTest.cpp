@@ -2,6 +2,7 @@
 #include "RecordedAccess.h"
 #include "CharGrid.h"
 #include "CharView.h"
+#include "CharNames.h"
 #include "CharmapCore.h"
 #include "Extras.h"
 #include "FocusRing.h"
@@ -694,16 +695,17 @@ TEST_F(GlyphletPanelTest, KeysMoveTheCellCursorKeepingItOnShowAndTheInfoFollows)
     ASSERT_TRUE(eventually([&] { return panel->picChars->hasFocus(); }));
     RecordedAccess access;
     ASSERT_TRUE(access.active());
-    // It starts on the first code on show.
-    EXPECT_EQ(panel->picChars->cursorCode(), 128);
+    // It starts on the code the info label names, out of view until a key brings it in.
+    EXPECT_EQ(panel->lblInfo->text(), "A - character 065 (41h)");
+    EXPECT_EQ(panel->picChars->cursorCode(), 'A');
     const struct {
         const char *name;
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
         int code, scroll;
     } table[] = {
-        {"right", Qt::Key_Right, Qt::NoModifier, 129, 6},
-        {"up scrolls one row", Qt::Key_Up, Qt::NoModifier, 113, 5},
+        {"right into view", Qt::Key_Right, Qt::NoModifier, 66, 2},
+        {"up scrolls one row", Qt::Key_Up, Qt::NoModifier, 50, 1},
         {"ctrl+home", Qt::Key_Home, Qt::ControlModifier, 32, 0},
         {"end of the row", Qt::Key_End, Qt::NoModifier, 47, 0},
         {"left", Qt::Key_Left, Qt::NoModifier, 46, 0},
@@ -725,7 +727,7 @@ TEST_F(GlyphletPanelTest, KeysMoveTheCellCursorKeepingItOnShowAndTheInfoFollows)
         EXPECT_EQ(panel->charView->shownCharacter(), Charmap::charForCode(row.code));
         // A screen reader is told of the cursor's cell.
         ASSERT_FALSE(access.focused().isEmpty());
-        EXPECT_EQ(access.focused().last(), Charmap::infoText(row.code));
+        EXPECT_EQ(access.focused().last(), Charmap::spokenInfoText(row.code));
     }
     // Scrolling the bar away takes the cursor along in its column.
     panel->vscMain->setValue(0);
@@ -805,12 +807,15 @@ TEST_F(GlyphletPanelTest, SpaceAndEnterPickAsClicksDoAndCtrlCCopies)
         Qt::Key pick;
         Qt::KeyboardModifiers modifiers;
         const char *selection;
+        const char *spoken = nullptr; // as announced, when it differs from the selection
     } table[] = {
         {"space picks", Qt::Key_Right, 0, Qt::Key_Space, Qt::NoModifier, "A"},
         {"shift+enter runs from the anchor", Qt::Key_Right, 4, Qt::Key_Return, Qt::ShiftModifier, "ABCDE"},
         {"ctrl+space takes one out", Qt::Key_Left, 2, Qt::Key_Space, Qt::ControlModifier, "ABDE"},
         {"ctrl+enter on the keypad puts it back", Qt::Key_Left, 0, Qt::Key_Enter, Qt::ControlModifier, "ABDEC"},
         {"a plain enter starts afresh", Qt::Key_Right, 1, Qt::Key_Enter, Qt::NoModifier, "D"},
+        {"ctrl+space adds punctuation, said in words", Qt::Key_Left, 4, Qt::Key_Space, Qt::ControlModifier, "D@",
+         "D, commercial at"},
     };
     for (const auto &row : table) {
         SCOPED_TRACE(row.name);
@@ -820,16 +825,18 @@ TEST_F(GlyphletPanelTest, SpaceAndEnterPickAsClicksDoAndCtrlCCopies)
         EXPECT_EQ(panel->selection(), row.selection);
         EXPECT_EQ(panel->txtSel->text(), row.selection);
         // The pick is announced with what the box now holds.
-        EXPECT_EQ(panel->announcer->lastMessage(), QString("Selected characters: ") + row.selection);
+        EXPECT_EQ(panel->announcer->lastMessage(),
+                  QString("Selected characters: ") + (row.spoken ? row.spoken : row.selection));
     }
     EXPECT_TRUE(highlighted('D'));
+    EXPECT_TRUE(highlighted('@'));
     EXPECT_FALSE(highlighted('A'));
     EXPECT_TRUE(panel->isVisible());
 
     QGuiApplication::clipboard()->setText("before");
     QTest::keyClick(panel->picChars, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), "D");
-    EXPECT_EQ(panel->selection(), "D");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "D@");
+    EXPECT_EQ(panel->selection(), "D@");
 }
 
 TEST_F(GlyphletPanelTest, GridIsATableOfNamedCellsForScreenReaders)
@@ -841,7 +848,9 @@ TEST_F(GlyphletPanelTest, GridIsATableOfNamedCellsForScreenReaders)
     EXPECT_EQ(panel->charView->toolTip(), "LATIN SMALL LETTER E WITH GRAVE");
     QAccessibleInterface *grid = QAccessible::queryAccessibleInterface(panel->picChars);
     ASSERT_NE(grid, nullptr);
-    EXPECT_EQ(grid->role(), QAccessible::Table);
+    // A grouping, not a table, that answers as a table: screen readers read a table's
+    // whole row at every row change.
+    EXPECT_EQ(grid->role(), QAccessible::Grouping);
     EXPECT_EQ(grid->text(QAccessible::Name), "Characters");
     QAccessibleTableInterface *table = grid->tableInterface();
     ASSERT_NE(table, nullptr);
@@ -854,10 +863,16 @@ TEST_F(GlyphletPanelTest, GridIsATableOfNamedCellsForScreenReaders)
         const char *description; // the Unicode name, said after the specified label
         bool onShow;
     } cells[] = {
-        {0, 0, "  - character 032 (20h)", "SPACE", false},
-        {0, 6, "& - character 038 (26h)", "AMPERSAND", false},
-        {6, 0, "\u20ac - character 128 (80h)", "EURO SIGN", true},
-        {6, 1, "\u0081 - character 129 (81h)", "<control-0081>", true},
+        // Punctuation, spaces and controls in words first: screen readers pass over them.
+        {0, 0, "space - character 032 (20h)", "SPACE", false},
+        {0, 1, "exclamation mark - character 033 (21h)", "EXCLAMATION MARK", false},
+        {0, 6, "ampersand - character 038 (26h)", "AMPERSAND", false},
+        {0, 12, "comma - character 044 (2Ch)", "COMMA", false},
+        {2, 1, "A - character 065 (41h)", "LATIN CAPITAL LETTER A", false},
+        {6, 0, "euro sign - character 128 (80h)", "EURO SIGN", true},
+        {6, 1, "control - character 129 (81h)", "<control-0081>", true},
+        {8, 0, "no-break space - character 160 (A0h)", "NO-BREAK SPACE", true},
+        {8, 7, "section sign - character 167 (A7h)", "SECTION SIGN", true},
         {12, 8, "\u00e8 - character 232 (E8h)", "LATIN SMALL LETTER E WITH GRAVE", true},
         {13, 15, "\u00ff - character 255 (FFh)", "LATIN SMALL LETTER Y WITH DIAERESIS", true},
     };

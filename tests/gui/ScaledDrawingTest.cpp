@@ -301,9 +301,10 @@ TEST_F(ScaledDrawingTest, GridFrameAndPickedCellsLieWhereTheLayoutPutsThem)
     if (s != scale())
         GTEST_SKIP() << "lines fall between device pixels at a fractional scale";
     panel->vscMain->setValue(0);
-    // A cell inside the grid, one in the last column and one in the last visible row.
+    // A cell inside the grid, one in the last column and one in the last visible row; none
+    // under the cell cursor (on 'A'), whose frame would cover the highlight's edge.
     const int lastRowCode = 32 + 16 * (panel->VisibleRows - 1) + 5;
-    const QList<int> codes = {'A', '/', lastRowCode};
+    const QList<int> codes = {'B', '/', lastRowCode};
     QString picked;
     for (int code : codes)
         picked += Charmap::charForCode(code);

@@ -627,10 +627,14 @@ TEST_F(SumletPanelTest, ScreenReadersHearAWindowAPromptAndWholeAnswers)
     for (int i = 0; i < window->childCount(); ++i)
         EXPECT_NE(window->child(i)->object(), panel->focusRing());
 
-    // The sum box, where the focus is, is named by its prompt whatever is typed into it.
+    // The sum box is labelled by its prompt whatever is typed into it; its text field,
+    // where the focus is, is said with it and has no name of its own to say again.
     type("2+30", false);
+    const auto labels = QAccessible::queryAccessibleInterface(panel->cmbInput)->relations(QAccessible::Label);
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(labels[0].first->text(QAccessible::Name), "Type a sum and press Enter:");
     QAccessibleInterface *sumBox = QAccessible::queryAccessibleInterface(panel->cmbInput->lineEdit());
-    EXPECT_EQ(sumBox->text(QAccessible::Name), "Type a sum and press Enter");
+    EXPECT_EQ(sumBox->text(QAccessible::Name), "");
     EXPECT_EQ(sumBox->text(QAccessible::Value), "2+30");
     EXPECT_FALSE(QAccessible::queryAccessibleInterface(panel->cmbInput->view())->text(QAccessible::Name).isEmpty());
 
