@@ -19,8 +19,8 @@
 
 namespace {
 
-// Asks the window manager for a change to a mapped window, as the window-manager
-// specification has ordinary programs do: a client message to the root window.
+// Asks the window manager for a change to a mapped window, as the EWMH conventions
+// have ordinary programs do: a client message to the root window.
 void askWindowManager(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t type,
                       std::initializer_list<uint32_t> data)
 {
