@@ -1,5 +1,6 @@
 #include "CalendarPanel.h"
 
+#include "AccessActivation.h"
 #include "Announcer.h"
 #include "Clock.h"
 #include "CompactComboStyle.h"
@@ -17,6 +18,7 @@
 #include "WeekNumbers.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -199,6 +201,8 @@ CalendarPanel::CalendarPanel(Extras &extras, DateletTool &tool)
     shpToday->hide();
 
     announcer = new Announcer(this);
+    // A screen reader that starts later hears the month already on show named in full.
+    new AccessActivation(this, [this] { nameForScreenReaders(); });
 
     connect(cmbMonth, &QComboBox::currentIndexChanged, this, [this] {
         if (!m_settingSelection)
@@ -290,8 +294,6 @@ void CalendarPanel::load()
     for (const TopControl &top : topRow())
         centreAboveCalendar(top.control, top.left + weekIndent(), top.width);
     fitMonthNames();
-    m_weekWords = weekWordsOf(locale);
-    m_todayWord = todayWord(locale);
 
     GoToToday();
 }
@@ -377,6 +379,7 @@ void CalendarPanel::ShowMonth()
     const int year = firstListedYear() + yearIndex;
     const MonthLayout::Month layout = MonthLayout::layMonth(year, month, first);
     const QDate today = Clock::today();
+    const bool named = QAccessible::isActive();
     for (int k = 0; k < MonthLayout::CellCount; ++k) {
         const int day = layout.dayOfCell(k);
         if (day == 0) {
@@ -385,7 +388,9 @@ void CalendarPanel::ShowMonth()
             continue;
         }
         const QDate date(year, month, day);
-        m_dayNames[k] = DayCursor::dayName(locale, date, date == today, m_todayWord);
+        // The word for today comes from the locale data, read only for a screen reader;
+        // without one, today is named by its date alone, as every other day.
+        m_dayNames[k] = DayCursor::dayName(locale, date, date == today && named, named ? todayWordRead() : QString());
         lblDay[k]->setText(QString::number(day));
         lblDay[k]->setToolTip(locale.toString(date, QLocale::LongFormat));
         lblDay[k]->show();
@@ -409,7 +414,7 @@ void CalendarPanel::ShowMonth()
     // week, a new today) say so, for screen readers keep the names they have read.
     const int shown = year * 12 + monthIndex;
     const bool newMonth = shown != m_shownMonth;
-    if (newMonth) {
+    if (newMonth && named) {
         const QString caption = monthAndYear(locale, year, month);
         dayGrid->setAccessibleName(caption);
         if (m_shownMonth >= 0 && m_announceMonth)
@@ -426,12 +431,36 @@ void CalendarPanel::announceOpening()
 {
     const int monthIndex = cmbMonth->currentIndex();
     const int yearIndex = cmbYear->currentIndex();
-    if (monthIndex < 0 || yearIndex < 0)
+    if (monthIndex < 0 || yearIndex < 0 || !QAccessible::isActive())
         return;
     const QLocale locale;
     const QString today = locale.toString(Clock::today(), QLocale::LongFormat);
     announcer->announce(monthAndYear(locale, firstListedYear() + yearIndex, monthIndex + 1) + QStringLiteral(". ")
-                        + capitalised(m_todayWord, locale) + QStringLiteral(": ") + today);
+                        + capitalised(todayWordRead(), locale) + QStringLiteral(": ") + today);
+}
+
+void CalendarPanel::nameForScreenReaders()
+{
+    // Redrawn as a month not yet shown: the grid takes the month's name and the cells
+    // theirs, with nothing announced, for the screen reader reads the window itself.
+    m_shownMonth = -1;
+    ShowMonth();
+}
+
+const QString &CalendarPanel::todayWordRead()
+{
+    if (m_todayWord.isNull())
+        m_todayWord = todayWord(QLocale());
+    return m_todayWord;
+}
+
+const WeekWords &CalendarPanel::weekWordsRead()
+{
+    if (!m_weekWordsRead) {
+        m_weekWords = weekWordsOf(QLocale());
+        m_weekWordsRead = true;
+    }
+    return m_weekWords;
 }
 
 void CalendarPanel::refreshDayGrid()
@@ -486,10 +515,11 @@ void CalendarPanel::showWeekColumn(const QStringList &weekdayHeadings, int year,
     const QLocale locale;
     const QFontMetrics headingMetrics(lblWeekHeading->font());
     const int headingRoom = lblWeekHeading->contentsRect().width();
+    const WeekWords &words = weekWordsRead();
     lblWeekHeading->setText(NameFitting::weekHeading(
-        m_weekWords.abbreviated, m_weekWords.narrow, weekdayHeadings,
+        words.abbreviated, words.narrow, weekdayHeadings,
         [&](const QString &word) { return headingMetrics.horizontalAdvance(word) <= headingRoom; }));
-    const QString week = capitalised(m_weekWords.wide, locale);
+    const QString week = capitalised(words.wide, locale);
     lblWeekHeading->setToolTip(week);
     lblWeekHeading->setAccessibleName(week);
 

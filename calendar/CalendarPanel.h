@@ -93,10 +93,17 @@ private:
     // Arrow keys move the day cursor (into the next or previous month where they lead),
     // Home and End to the month's first and last day, the page keys change the month.
     void dayKey(QKeyEvent *event);
+    // Names the month on show and its days in full, once a screen reader has come.
+    void nameForScreenReaders();
+    // The words from the locale data, read on first use: the library that holds them
+    // costs memory only once something needs them (a screen reader, the week column).
+    const QString &todayWordRead();
+    const WeekWords &weekWordsRead();
 
     Extras &m_extras;
     DateletTool &m_tool;
     WeekWords m_weekWords;
+    bool m_weekWordsRead = false;
     // While code sets both choosers, their change events wait for one redraw at the end.
     bool m_settingSelection = false;
     int m_cursorDay = 1;

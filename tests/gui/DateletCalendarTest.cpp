@@ -181,6 +181,40 @@ protected:
     CalendarPanel *panel = nullptr;
 };
 
+// The month's name, today's word and the opening announcement come from the locale data,
+// read only for a screen reader. One that starts after the panel has shown its month
+// finds the month and its days named in full all the same, the next month too.
+//
+// Qt's accessibility, once on, stays on for the process: this suite is registered first so
+// it runs before any test that switches it on.
+class DateletBeforeAScreenReader : public DateletCalendar {};
+
+TEST_F(DateletBeforeAScreenReader, AScreenReaderStartingLaterFindsTheMonthShownNamedInFull)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    ASSERT_FALSE(QAccessible::isActive()) << "runs before any test that switches accessibility on";
+    start();
+    open();
+    QAccessibleInterface *grid = QAccessible::queryAccessibleInterface(panel->dayGrid);
+    ASSERT_NE(grid, nullptr);
+    QAccessibleTableInterface *days = grid->tableInterface();
+    // Without a screen reader the drawing and the cursor need the cells' dates only.
+    EXPECT_EQ(days->cellAt(3, 2)->text(QAccessible::Name), "Wednesday, 18 March 2026");
+    panel->announceOpening();
+    EXPECT_EQ(panel->announcer->lastMessage(), "");
+
+    RecordedAccess access;
+    ASSERT_TRUE(access.active());
+    EXPECT_EQ(grid->text(QAccessible::Name), "March 2026");
+    EXPECT_EQ(days->cellAt(3, 2)->text(QAccessible::Name), "Wednesday, 18 March 2026, today");
+    EXPECT_EQ(panel->announcer->lastMessage(), ""); // the month already on show is not announced
+    panel->announceOpening();
+    EXPECT_EQ(panel->announcer->lastMessage(), "March 2026. Today: Wednesday, 18 March 2026");
+    panel->cmdNext[1]->click();
+    EXPECT_EQ(panel->announcer->lastMessage(), "April 2026");
+    EXPECT_EQ(grid->text(QAccessible::Name), "April 2026");
+}
+
 TEST_F(DateletCalendar, OpensOnTodaysMonthWithTheRingRoundToday)
 {
     start();
@@ -665,6 +699,8 @@ TEST_F(DateletCalendar, DayGridIsATableOfSevenColumnsNamingEachDayInFull)
         {"en_GB", "March 2026", "Sunday, 1 March 2026", "Wednesday, 18 March 2026, today"},
         {"de_DE", "M\u00e4rz 2026", "Sonntag, 1. M\u00e4rz 2026", "Mittwoch, 18. M\u00e4rz 2026, heute"},
     };
+    RecordedAccess access;
+    ASSERT_TRUE(access.active());
     for (const auto &row : table) {
         SCOPED_TRACE(row.locale);
         QLocale::setDefault(QLocale(QString::fromLatin1(row.locale)));
