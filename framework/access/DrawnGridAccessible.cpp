@@ -154,18 +154,15 @@ private:
     mutable QHash<int, QAccessible::Id> m_headers;
 };
 
-// One cell of a drawn grid: its name, place and states, asked of the grid afresh.
-class GridCell : public QAccessibleInterface, public QAccessibleTableCellInterface {
+// What every part of a drawn grid (a cell, a row's header) answers alike: it belongs to
+// the grid's widget, has no children and is asked of the grid afresh.
+class GridPart : public QAccessibleInterface {
 public:
-    GridCell(QWidget *widget, int index)
+    explicit GridPart(QWidget *widget)
         : m_widget(widget)
-        , m_index(index)
     {
     }
 
-    int index() const { return m_index; }
-
-    bool isValid() const override { return m_widget && table(); }
     QObject *object() const override { return nullptr; }
     QWindow *window() const override { return m_widget ? m_widget->window()->windowHandle() : nullptr; }
     QAccessibleInterface *parent() const override { return m_widget ? QAccessible::queryAccessibleInterface(m_widget) : nullptr; }
@@ -173,6 +170,26 @@ public:
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface *) const override { return -1; }
     QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    void setText(QAccessible::Text, const QString &) override {}
+
+protected:
+    DrawnGrid *grid() const { return m_widget ? dynamic_cast<DrawnGrid *>(m_widget.data()) : nullptr; }
+
+    QPointer<QWidget> m_widget;
+};
+
+// One cell of a drawn grid: its name, place and states, asked of the grid afresh.
+class GridCell : public GridPart, public QAccessibleTableCellInterface {
+public:
+    GridCell(QWidget *widget, int index)
+        : GridPart(widget)
+        , m_index(index)
+    {
+    }
+
+    int index() const { return m_index; }
+
+    bool isValid() const override { return m_widget && table(); }
 
     QString text(QAccessible::Text t) const override
     {
@@ -184,7 +201,6 @@ public:
             return grid()->cellDescription(rowIndex(), columnIndex());
         return {};
     }
-    void setText(QAccessible::Text, const QString &) override {}
 
     QRect rect() const override
     {
@@ -232,34 +248,23 @@ public:
     QAccessibleInterface *table() const override { return parent(); }
 
 private:
-    DrawnGrid *grid() const { return m_widget ? dynamic_cast<DrawnGrid *>(m_widget.data()) : nullptr; }
-
-    QPointer<QWidget> m_widget;
     int m_index;
 };
 
 // A row's header: a name and a place, beside the row, asked of the grid afresh.
-class GridRowHeader : public QAccessibleInterface {
+class GridRowHeader : public GridPart {
 public:
     GridRowHeader(QWidget *widget, int row)
-        : m_widget(widget)
+        : GridPart(widget)
         , m_row(row)
     {
     }
 
     bool isValid() const override { return m_widget && grid(); }
-    QObject *object() const override { return nullptr; }
-    QWindow *window() const override { return m_widget ? m_widget->window()->windowHandle() : nullptr; }
-    QAccessibleInterface *parent() const override { return m_widget ? QAccessible::queryAccessibleInterface(m_widget) : nullptr; }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
     QString text(QAccessible::Text t) const override
     {
         return t == QAccessible::Name && grid() ? grid()->rowHeaderName(m_row) : QString();
     }
-    void setText(QAccessible::Text, const QString &) override {}
     QRect rect() const override
     {
         const QRect local = grid() ? grid()->rowHeaderRect(m_row) : QRect();
@@ -275,9 +280,6 @@ public:
     }
 
 private:
-    DrawnGrid *grid() const { return m_widget ? dynamic_cast<DrawnGrid *>(m_widget.data()) : nullptr; }
-
-    QPointer<QWidget> m_widget;
     int m_row;
 };
 
