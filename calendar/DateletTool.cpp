@@ -7,8 +7,10 @@
 #include "ToolIcon.h"
 #include "MonthLayout.h"
 
+#include <QDir>
 #include <QLocale>
 #include <QMenu>
+#include <QTimer>
 
 QIcon DateletTool::icon() const
 {
@@ -62,6 +64,50 @@ void DateletTool::loadExtras(Extras &extras)
     ShowWeekNumbers =
         extras.settings().ReadBoolSetting(QStringLiteral("General"), QStringLiteral("Show Week Numbers"), false);
     mnuWeekNumbers->setChecked(ShowWeekNumbers);
+
+    QObject::connect(&m_calendars, &CalendarSet::fileHasProblems, &m_calendars,
+                     [this](const QString &path, const std::vector<CalendarProblem> &problems) { warnOfProblems(path, problems); });
+    m_calendars.setChoices(readCalendarChoices(extras.settings()));
+}
+
+void DateletTool::calendarsChosen(const std::vector<CalendarChoice> &choices)
+{
+    writeCalendarChoices(m_extras->settings(), choices);
+    m_calendars.setChoices(choices);
+}
+
+void DateletTool::warnOfProblems(const QString &path, const std::vector<CalendarProblem> &problems)
+{
+    const QString file = QDir::toNativeSeparators(path);
+    const CalendarProblem &first = problems.front();
+    QString text;
+    if (first.line <= 0) {
+        text = QStringLiteral("%1 cannot open the calendar file %2: %3.").arg(title(), file, first.what);
+    } else {
+        text = QStringLiteral("%1 could not read all of the calendar file %2.\n\nLine %3: %4.")
+                   .arg(title(), file).arg(first.line).arg(first.what);
+        if (problems.size() > 1)
+            text += QString::fromLatin1(problems.size() == 2 ? " There is %1 more problem after it." : " There are %1 more problems after it.")
+                        .arg(problems.size() - 1);
+        text += QStringLiteral("\n\nThe events that could be read are shown.");
+    }
+    m_warnings.push_back(text);
+    // Not from inside the reading: the box waits for the user while the rest reads on.
+    if (!m_warning)
+        QTimer::singleShot(0, &m_calendars, [this] { showNextWarning(); });
+}
+
+void DateletTool::showNextWarning()
+{
+    if (m_warning || m_warnings.empty() || !m_extras)
+        return;
+    m_warning = true;
+    const QString text = m_warnings.front();
+    m_warnings.pop_front();
+    m_extras->message(MessageIcon::Warning, text);
+    m_warning = false;
+    if (!m_warnings.empty())
+        QTimer::singleShot(0, &m_calendars, [this] { showNextWarning(); });
 }
 
 QueryForm *DateletTool::createPanel(Extras &extras)

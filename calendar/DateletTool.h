@@ -1,10 +1,12 @@
 #pragma once
 
+#include "CalendarSet.h"
 #include "Tool.h"
 
 #include <QPointer>
 
 #include <array>
+#include <deque>
 
 class CalendarPanel;
 class QAction;
@@ -50,7 +52,19 @@ public:
     // "Show week numbers" was ticked or unticked.
     void weekNumbersChosen(bool shown);
 
+    // The user's calendar files and their events.
+    CalendarSet &calendars() { return m_calendars; }
+    // Stores a new list of calendar files and reads the ones not read yet.
+    void calendarsChosen(const std::vector<CalendarChoice> &choices);
+
 private:
+    // Says, one message at a time, what could not be read in a calendar file.
+    void warnOfProblems(const QString &path, const std::vector<CalendarProblem> &problems);
+    void showNextWarning();
+
     Extras *m_extras = nullptr;
+    CalendarSet m_calendars;
+    std::deque<QString> m_warnings;
+    bool m_warning = false;
     QPointer<CalendarPanel> m_panel;
 };
