@@ -5,7 +5,8 @@
 #
 #   scripts/fuzz.sh [SECONDS] [TARGET] [libFuzzer options...]
 #
-# TARGET is one of evaluator (the default), settings_file, help_text, hot_key_settings.
+# TARGET is one of evaluator (the default), settings_file, help_text, hot_key_settings,
+# calendar_file.
 # Findings are written to build-fuzz/findings/<target>/.
 set -euo pipefail
 seconds="${1:-60}"
@@ -13,10 +14,13 @@ target="${2:-evaluator}"
 shift $(( $# < 2 ? $# : 2 ))
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-fuzz"
+options=()
 
 case "$target" in
   evaluator) seeds="$root/calculator/fuzz/corpus"; max_len=2048 ;;
   settings_file|help_text|hot_key_settings) seeds="$root/framework/fuzz/corpus/$target"; max_len=1024 ;;
+  calendar_file) seeds="$root/calendar/fuzz/corpus"; max_len=4096
+    options+=(-dict="$root/calendar/fuzz/icalendar.dict") ;;
   *) echo "fuzz: no target named $target" >&2; exit 2 ;;
 esac
 
@@ -44,4 +48,4 @@ cp -n "$seeds"/* "$work"/
 
 "$build/bin/fuzz_$target" "$work" \
   -max_total_time="$seconds" -max_len="$max_len" -timeout=5 -rss_limit_mb=2048 \
-  -artifact_prefix="$findings/" -print_final_stats=1 "$@"
+  -artifact_prefix="$findings/" -print_final_stats=1 "${options[@]}" "$@"

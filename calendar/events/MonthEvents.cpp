@@ -9,39 +9,50 @@
 
 namespace {
 
-// However a rule is written, expanding it for one month stops after this many steps.
-constexpr int MostSteps = 200000;
-
-bool contains(const std::vector<qint64> &list, qint64 value)
+std::vector<qint64> sorted(std::vector<qint64> list)
 {
-    return std::find(list.begin(), list.end(), value) != list.end();
+    std::sort(list.begin(), list.end());
+    return list;
+}
+
+bool contains(const std::vector<qint64> &sortedList, qint64 value)
+{
+    return std::binary_search(sortedList.begin(), sortedList.end(), value);
 }
 
 } // namespace
 
-std::vector<qint64> occurrences(const CalendarEvent &event, qint64 from, qint64 to, int limit)
+std::vector<qint64> occurrences(const CalendarEvent &event, qint64 from, qint64 to, int limit, int *stepsLeft)
 {
     std::vector<qint64> starts;
     const Recurrence *recurrence = event.recurrence.get();
     const qint64 length = event.end - event.start;
     // An occurrence counts when it reaches into the window; one of no length when it starts there.
     const auto reaches = [&](qint64 start) { return start < to && start + std::max<qint64>(length, 1) > from; };
-    const auto excluded = [&](qint64 start) {
-        if (contains(recurrence->excluded, start))
-            return true;
-        if (recurrence->excludedDays.empty() || event.allDay)
-            return false;
-        return contains(recurrence->excludedDays, QDateTime::fromSecsSinceEpoch(start).date().toJulianDay());
-    };
-    const auto take = [&](qint64 start) {
-        if (static_cast<int>(starts.size()) < limit && reaches(start) && !excluded(start) && !contains(starts, start))
-            starts.push_back(start);
-    };
     if (!recurrence) {
         if (reaches(event.start))
             starts.push_back(event.start);
         return starts;
     }
+    // A rule can give thousands of starts for a month: each one is looked up, not searched for.
+    const std::vector<qint64> excludedStarts = sorted(recurrence->excluded);
+    const std::vector<qint64> excludedDays = sorted(recurrence->excludedDays);
+    const auto excluded = [&](qint64 start) {
+        if (contains(excludedStarts, start))
+            return true;
+        if (excludedDays.empty() || event.allDay)
+            return false;
+        return contains(excludedDays, QDateTime::fromSecsSinceEpoch(start).date().toJulianDay());
+    };
+    // Starts are kept in order and once each; a rule gives them in order, so each one
+    // usually goes at the end.
+    const auto take = [&](qint64 start) {
+        if (static_cast<int>(starts.size()) >= limit || !reaches(start) || excluded(start))
+            return;
+        const auto at = std::lower_bound(starts.begin(), starts.end(), start);
+        if (at == starts.end() || *at != start)
+            starts.insert(at, start);
+    };
 
     icaltimetype wallStart = icaltime_from_string(recurrence->wallStart.constData());
     icalrecurrencetype rule = icalrecurrencetype_from_string(recurrence->rule.constData());
@@ -58,7 +69,11 @@ std::vector<qint64> occurrences(const CalendarEvent &event, qint64 from, qint64 
                                                  : IcalTime::wallTimeOf(windowStart, recurrence->zone);
             icalrecur_iterator_set_start(steps, at);
         }
-        for (int step = 0; step < MostSteps && static_cast<int>(starts.size()) < limit; ++step) {
+        for (int step = 0; step < MostStepsPerEvent && static_cast<int>(starts.size()) < limit; ++step) {
+            if (stepsLeft && *stepsLeft <= 0)
+                break;
+            if (stepsLeft)
+                --*stepsLeft;
             const icaltimetype next = icalrecur_iterator_next(steps);
             if (icaltime_is_null_time(next) || !icaltime_is_valid_time(next))
                 break;
@@ -71,7 +86,6 @@ std::vector<qint64> occurrences(const CalendarEvent &event, qint64 from, qint64 
     }
     for (qint64 added : recurrence->added)
         take(added);
-    std::sort(starts.begin(), starts.end());
     return starts;
 }
 
@@ -104,6 +118,7 @@ MonthDays eventsOfMonth(const std::vector<CalendarSource> &sources, int year, in
         }
     };
 
+    int stepsLeft = MostStepsPerMonth;
     for (const CalendarSource &source : sources) {
         if (!source.events)
             continue;
@@ -112,7 +127,7 @@ MonthDays eventsOfMonth(const std::vector<CalendarSource> &sources, int year, in
             const qint64 windowTo = event.allDay ? lastDay + 1 : to;
             if (!event.recurrence && (event.start >= windowTo || std::max(event.end, event.start + 1) <= windowFrom))
                 continue;
-            for (qint64 start : occurrences(event, windowFrom, windowTo)) {
+            for (qint64 start : occurrences(event, windowFrom, windowTo, MostStartsPerEvent, &stepsLeft)) {
                 if (event.allDay)
                     putAllDay(event, start, source.holidays);
                 else

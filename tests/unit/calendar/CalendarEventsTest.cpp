@@ -93,6 +93,10 @@ TEST(CalendarEvents, EventsFallOnTheUsersLocalDaysForTheMonthShown)
          "1 09:00, 2 09:00, 4 09:00, 5 09:00"},
         {"several dates left out on one line", event("DTSTART;VALUE=DATE:20261201\r\nRRULE:FREQ=DAILY;COUNT=5\r\nEXDATE;VALUE=DATE:20261202,20261204\r\n"), 2026, 12,
          "1, 3, 5"},
+        {"dates left out, given out of order", event("DTSTART;VALUE=DATE:20261201\r\nRRULE:FREQ=DAILY;COUNT=6\r\nEXDATE;VALUE=DATE:20261205,20261202\r\nEXDATE;VALUE=DATE:20261203\r\n"), 2026, 12,
+         "1, 4, 6"},
+        {"a date added that the rule gives too shows once", event("DTSTART;VALUE=DATE:20261207\r\nRRULE:FREQ=WEEKLY;COUNT=3\r\nRDATE;VALUE=DATE:20261221,20261214\r\n"), 2026, 12,
+         "7, 14, 21"},
         {"a date added", event("DTSTART;VALUE=DATE:20261207\r\nRRULE:FREQ=WEEKLY;COUNT=2\r\nRDATE;VALUE=DATE:20261220\r\n"), 2026, 12, "7, 14, 20"},
         {"dates alone, with no rule", event("DTSTART;VALUE=DATE:20261201\r\nRDATE;VALUE=DATE:20261210,20261220\r\n"), 2026, 12, "1, 10, 20"},
         {"one occurrence moved to another day",
@@ -172,6 +176,32 @@ TEST(CalendarEvents, RulesThatRepeatEndlesslyStopAtALimitForTheMonth)
         shown += day.size();
     EXPECT_GT(shown, 0u);
     EXPECT_LE(shown, 5000u);
+}
+
+TEST(CalendarEvents, ExpandingAMonthTakesABoundedNumberOfSteps)
+{
+    // A count has to be walked from the first start: these never reach December 2026.
+    QByteArray body;
+    for (int n = 0; n < 6; ++n)
+        body += event("DTSTART:19000101T000000Z\r\nRRULE:FREQ=SECONDLY;COUNT=2000000000\r\n");
+    const CalendarRead read = IcsReader::read(calendar(body));
+    ASSERT_EQ(read.events.size(), 6u);
+
+    const qint64 from = QDate(2026, 12, 1).startOfDay().toSecsSinceEpoch();
+    const qint64 to = QDate(2027, 1, 1).startOfDay().toSecsSinceEpoch();
+    int stepsLeft = 1000000;
+    EXPECT_TRUE(occurrences(read.events[0], from, to, 5000, &stepsLeft).empty());
+    EXPECT_EQ(stepsLeft, 1000000 - MostStepsPerEvent);
+    stepsLeft = 300;
+    EXPECT_TRUE(occurrences(read.events[0], from, to, 5000, &stepsLeft).empty());
+    EXPECT_EQ(stepsLeft, 0);
+
+    // Once the month's steps are spent, later repeating events are left out.
+    const CalendarRead withWeekly =
+        IcsReader::read(calendar(body + event("DTSTART;VALUE=DATE:20261207\r\nRRULE:FREQ=WEEKLY\r\n")));
+    EXPECT_EQ(monthSummary(withWeekly, 2026, 12).toStdString(), "");
+    const CalendarRead weekly = IcsReader::read(calendar(event("DTSTART;VALUE=DATE:20261207\r\nRRULE:FREQ=WEEKLY\r\n")));
+    EXPECT_EQ(monthSummary(weekly, 2026, 12).toStdString(), "7, 14, 21, 28");
 }
 
 TEST(CalendarEvents, ADaysTipListsEightEventsThenHowManyMore)
