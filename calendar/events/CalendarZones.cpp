@@ -2,6 +2,59 @@
 
 #include <libical/ical.h>
 
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// libical works out a zone's changes from each of its rules' first onset up to a few
+// years from now and keeps every one of them in memory, without a limit: a rule that
+// changes the zone every second would take hours and gigabytes. A zone's rule changes
+// it once or twice a year; a rule that gives more than a few changes a year on average
+// up to then is not a zone's rule and is dropped (its onset alone stays).
+constexpr int LastYearExpanded = 2040;
+constexpr int MostChangesPerYear = 3;
+
+bool changesOnlyAFewTimesAYear(icalproperty *rule, icaltimetype onset)
+{
+    if (icaltime_is_null_time(onset) || onset.year > LastYearExpanded)
+        return true;
+    const int years = LastYearExpanded - std::max(onset.year, 0) + 1;
+    icalrecur_iterator *steps = icalrecur_iterator_new(icalproperty_get_rrule(rule), onset);
+    if (!steps)
+        return true; // libical cannot expand it either
+    bool tame = false;
+    for (int step = 0; step <= years * MostChangesPerYear; ++step) {
+        const icaltimetype next = icalrecur_iterator_next(steps);
+        if (icaltime_is_null_time(next) || next.year > LastYearExpanded) {
+            tame = true;
+            break;
+        }
+    }
+    icalrecur_iterator_free(steps);
+    return tame;
+}
+
+void dropRulesThatChangeTooOften(icalcomponent *vtimezone)
+{
+    for (icalcomponent *observance = icalcomponent_get_first_component(vtimezone, ICAL_ANY_COMPONENT); observance;
+         observance = icalcomponent_get_next_component(vtimezone, ICAL_ANY_COMPONENT)) {
+        icalproperty *start = icalcomponent_get_first_property(observance, ICAL_DTSTART_PROPERTY);
+        const icaltimetype onset = start ? icalproperty_get_dtstart(start) : icaltime_null_time();
+        std::vector<icalproperty *> wild;
+        for (icalproperty *rule = icalcomponent_get_first_property(observance, ICAL_RRULE_PROPERTY); rule;
+             rule = icalcomponent_get_next_property(observance, ICAL_RRULE_PROPERTY))
+            if (!changesOnlyAFewTimesAYear(rule, onset))
+                wild.push_back(rule);
+        for (icalproperty *rule : wild) {
+            icalcomponent_remove_property(observance, rule);
+            icalproperty_free(rule);
+        }
+    }
+}
+
+} // namespace
+
 CalendarZones::~CalendarZones()
 {
     for (icaltimezone *zone : std::as_const(m_zones))
@@ -10,6 +63,7 @@ CalendarZones::~CalendarZones()
 
 bool CalendarZones::add(icalcomponent *vtimezone)
 {
+    dropRulesThatChangeTooOften(vtimezone);
     icaltimezone *zone = icaltimezone_new();
     if (!icaltimezone_set_component(zone, vtimezone)) {
         icaltimezone_free(zone, 1);

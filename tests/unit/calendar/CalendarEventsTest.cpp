@@ -77,6 +77,13 @@ TEST(CalendarEvents, EventsFallOnTheUsersLocalDaysForTheMonthShown)
         {"weekly, daylight saving in New York before Berlin",
          NewYork + event("DTSTART;TZID=Eastern Standard Time:20260302T090000\r\nRRULE:FREQ=WEEKLY\r\n"), 2026, 3,
          "2 15:00, 9 14:00, 16 14:00, 23 14:00, 30 15:00"},
+        {"a zone rule that changes it every hour is dropped; its first change stays",
+         "BEGIN:VTIMEZONE\r\nTZID:Restless\r\n"
+         "BEGIN:STANDARD\r\nDTSTART:20240101T000000\r\nRRULE:FREQ=YEARLY\r\nTZOFFSETFROM:+0300\r\nTZOFFSETTO:+0500\r\nEND:STANDARD\r\n"
+         "BEGIN:DAYLIGHT\r\nDTSTART:20231231T000000\r\nRRULE:FREQ=HOURLY\r\nTZOFFSETFROM:+0500\r\nTZOFFSETTO:+0300\r\nEND:DAYLIGHT\r\n"
+         "END:VTIMEZONE\r\n"
+             + event("DTSTART;TZID=Restless:20261210T100000\r\n"),
+         2026, 12, "10 06:00"},
         {"the last Friday of each month", event("DTSTART;VALUE=DATE:20260130\r\nRRULE:FREQ=MONTHLY;BYDAY=-1FR\r\n"), 2026, 12, "25"},
         {"the 31st skips short months", event("DTSTART;VALUE=DATE:20260131\r\nRRULE:FREQ=MONTHLY;BYMONTHDAY=31\r\n"), 2026, 11, ""},
         {"the 31st in a long month", event("DTSTART;VALUE=DATE:20260131\r\nRRULE:FREQ=MONTHLY;BYMONTHDAY=31\r\n"), 2026, 12, "31"},
