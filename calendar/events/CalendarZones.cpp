@@ -2,7 +2,6 @@
 
 #include <libical/ical.h>
 
-#include <algorithm>
 #include <vector>
 
 namespace {
@@ -10,23 +9,23 @@ namespace {
 // libical works out a zone's changes from each of its rules' first onset up to a few
 // years from now and keeps every one of them in memory, without a limit: a rule that
 // changes the zone every second would take hours and gigabytes. A zone's rule changes
-// it once or twice a year; a rule that gives more than a few changes a year on average
-// up to then is not a zone's rule and is dropped (its onset alone stays).
-constexpr int LastYearExpanded = 2040;
+// it once or twice a year, the same every year; a rule that gives more than a few
+// changes in each of its first years is not a zone's rule and is dropped (its onset
+// alone stays).
+constexpr int YearsLookedAt = 4;
 constexpr int MostChangesPerYear = 3;
 
 bool changesOnlyAFewTimesAYear(icalproperty *rule, icaltimetype onset)
 {
-    if (icaltime_is_null_time(onset) || onset.year > LastYearExpanded)
+    if (icaltime_is_null_time(onset))
         return true;
-    const int years = LastYearExpanded - std::max(onset.year, 0) + 1;
     icalrecur_iterator *steps = icalrecur_iterator_new(icalproperty_get_rrule(rule), onset);
     if (!steps)
         return true; // libical cannot expand it either
     bool tame = false;
-    for (int step = 0; step <= years * MostChangesPerYear; ++step) {
+    for (int step = 0; step <= YearsLookedAt * MostChangesPerYear; ++step) {
         const icaltimetype next = icalrecur_iterator_next(steps);
-        if (icaltime_is_null_time(next) || next.year > LastYearExpanded) {
+        if (icaltime_is_null_time(next) || next.year >= onset.year + YearsLookedAt) {
             tame = true;
             break;
         }
