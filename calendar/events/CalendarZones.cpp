@@ -8,24 +8,30 @@ namespace {
 
 // libical works out a zone's changes from each of its rules' first onset up to a few
 // years from now and keeps every one of them in memory, without a limit: a rule that
-// changes the zone every second would take hours and gigabytes. A zone's rule changes
-// it once or twice a year, the same every year; a rule that gives more than a few
-// changes in each of its first years is not a zone's rule and is dropped (its onset
-// alone stays).
+// changes the zone every second would take hours and gigabytes, and one whose BY parts
+// never match has it look at every moment up to the year 2582. A zone's rule changes it
+// once or twice a year, the same every year: only a yearly rule with no more than a few
+// changes in each of its first years is kept; any other is dropped (its onset alone
+// stays).
 constexpr int YearsLookedAt = 4;
 constexpr int MostChangesPerYear = 3;
 
-bool changesOnlyAFewTimesAYear(icalproperty *rule, icaltimetype onset)
+bool changesOnlyAFewTimesAYear(icalproperty *property, icaltimetype onset)
 {
-    if (icaltime_is_null_time(onset))
-        return true;
-    icalrecur_iterator *steps = icalrecur_iterator_new(icalproperty_get_rrule(rule), onset);
+    icalrecurrencetype rule = icalproperty_get_rrule(property);
+    if (rule.freq != ICAL_YEARLY_RECURRENCE || icaltime_is_null_time(onset))
+        return false;
+    // The iterator looks no further than the years looked at.
+    icaltimetype end = onset;
+    end.year += YearsLookedAt;
+    if (icaltime_is_null_time(rule.until) || rule.until.year > end.year)
+        rule.until = end;
+    icalrecur_iterator *steps = icalrecur_iterator_new(rule, onset);
     if (!steps)
-        return true; // libical cannot expand it either
+        return false;
     bool tame = false;
     for (int step = 0; step <= YearsLookedAt * MostChangesPerYear; ++step) {
-        const icaltimetype next = icalrecur_iterator_next(steps);
-        if (icaltime_is_null_time(next) || next.year >= onset.year + YearsLookedAt) {
+        if (icaltime_is_null_time(icalrecur_iterator_next(steps))) {
             tame = true;
             break;
         }

@@ -6,6 +6,7 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -18,6 +19,44 @@ std::vector<qint64> sorted(std::vector<qint64> list)
 bool contains(const std::vector<qint64> &sortedList, qint64 value)
 {
     return std::binary_search(sortedList.begin(), sortedList.end(), value);
+}
+
+// libical finds a rule's starts by looking at every moment of its frequency (every
+// second of FREQ=SECONDLY) from where it begins and keeping the ones its BY parts allow;
+// it looks on until a start is found or the rule's end, years ahead. So that no rule
+// keeps it looking for long, the rule is given the window's end as its end, and a rule
+// with BY parts that would have it look at more moments than a month may spend is not
+// expanded (it shows at its first start alone).
+qint64 secondsPerMoment(icalrecurrencetype_frequency frequency)
+{
+    switch (frequency) {
+    case ICAL_SECONDLY_RECURRENCE: return 1;
+    case ICAL_MINUTELY_RECURRENCE: return 60;
+    case ICAL_HOURLY_RECURRENCE: return 3600;
+    case ICAL_DAILY_RECURRENCE: return 86400;
+    case ICAL_WEEKLY_RECURRENCE: return 7 * 86400;
+    case ICAL_MONTHLY_RECURRENCE: return 28 * 86400;
+    default: return 365 * 86400;
+    }
+}
+
+bool hasByParts(const icalrecurrencetype &rule)
+{
+    const short *const parts[] = {rule.by_second,    rule.by_minute,   rule.by_hour,    rule.by_day,  rule.by_month_day,
+                                  rule.by_year_day, rule.by_week_no, rule.by_month, rule.by_set_pos};
+    return std::any_of(std::begin(parts), std::end(parts),
+                       [](const short *part) { return part[0] != ICAL_RECURRENCE_ARRAY_MAX; });
+}
+
+// Ends the rule at `end` unless it ends sooner (their zones aside: `end` has a margin).
+void endBy(icalrecurrencetype &rule, icaltimetype end)
+{
+    const auto fields = [](const icaltimetype &t) {
+        return std::make_tuple(t.year, t.month, t.day, t.is_date ? 0 : t.hour, t.is_date ? 0 : t.minute,
+                               t.is_date ? 0 : t.second);
+    };
+    if (icaltime_is_null_time(rule.until) || fields(rule.until) > fields(end))
+        rule.until = end;
 }
 
 } // namespace
@@ -59,12 +98,22 @@ std::vector<qint64> occurrences(const CalendarEvent &event, qint64 from, qint64 
     const auto unitsOf = [&](const icaltimetype &time) {
         return event.allDay ? IcalTime::julianDayOf(time) : IcalTime::secondsOf(time, recurrence->zone);
     };
-    if (recurrence->rule.isEmpty() || rule.freq == ICAL_NO_RECURRENCE || icaltime_is_null_time(wallStart)) {
+    // Without a count, the rule can start at the window rather than at the first start.
+    const qint64 windowStart = from - length - 1;
+    const bool fromWindow = rule.count == 0 && windowStart > event.start;
+    const qint64 looked = ((to - (fromWindow ? windowStart : event.start)) * (event.allDay ? 86400 : 1))
+                          / (secondsPerMoment(rule.freq) * std::max<short>(rule.interval, 1));
+    const bool tooLong = hasByParts(rule) && looked > std::min(MostStepsPerEvent, stepsLeft ? *stepsLeft : MostStepsPerEvent);
+    if (!tooLong && stepsLeft && hasByParts(rule))
+        *stepsLeft -= static_cast<int>(looked);
+    // Two days' margin past the window's end, whatever the zones.
+    endBy(rule, event.allDay ? IcalTime::dateOf(to + 2) : IcalTime::wallTimeOf(to + 2 * 86400, recurrence->zone));
+
+    icalrecur_iterator *steps = nullptr;
+    if (recurrence->rule.isEmpty() || rule.freq == ICAL_NO_RECURRENCE || icaltime_is_null_time(wallStart) || tooLong) {
         take(event.start);
-    } else if (icalrecur_iterator *steps = icalrecur_iterator_new(rule, wallStart)) {
-        // Without a count, the rule can start at the window rather than at the first start.
-        const qint64 windowStart = from - length - 1;
-        if (rule.count == 0 && windowStart > event.start) {
+    } else if ((steps = icalrecur_iterator_new(rule, wallStart))) {
+        if (fromWindow) {
             const icaltimetype at = event.allDay ? IcalTime::dateOf(windowStart)
                                                  : IcalTime::wallTimeOf(windowStart, recurrence->zone);
             icalrecur_iterator_set_start(steps, at);

@@ -84,6 +84,12 @@ TEST(CalendarEvents, EventsFallOnTheUsersLocalDaysForTheMonthShown)
          "END:VTIMEZONE\r\n"
              + event("DTSTART;TZID=Restless:20261210T100000\r\n"),
          2026, 12, "10 06:00"},
+        {"every second of each Saturday is more than a month may look through: the first start alone",
+         event("DTSTART:20261201T090000\r\nRRULE:FREQ=SECONDLY;BYDAY=SA\r\n"), 2026, 12, "1 09:00"},
+        {"every minute of a day that never comes: the first start alone",
+         event("DTSTART:20261201T090000\r\nRRULE:FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=30\r\n"), 2026, 12, "1 09:00"},
+        {"hourly on a weekday of another month: looked for up to the month's end only",
+         event("DTSTART:20261201T090000\r\nRRULE:FREQ=HOURLY;BYMONTH=10;BYDAY=-1SU\r\n"), 2026, 12, ""},
         {"the last Friday of each month", event("DTSTART;VALUE=DATE:20260130\r\nRRULE:FREQ=MONTHLY;BYDAY=-1FR\r\n"), 2026, 12, "25"},
         {"the 31st skips short months", event("DTSTART;VALUE=DATE:20260131\r\nRRULE:FREQ=MONTHLY;BYMONTHDAY=31\r\n"), 2026, 11, ""},
         {"the 31st in a long month", event("DTSTART;VALUE=DATE:20260131\r\nRRULE:FREQ=MONTHLY;BYMONTHDAY=31\r\n"), 2026, 12, "31"},
