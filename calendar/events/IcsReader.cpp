@@ -50,6 +50,12 @@ Split split(const QByteArray &text)
         if (next < 0)
             next = text.size();
         ++line;
+        // Only BEGIN: and END: lines matter here: the others are passed over uncopied.
+        const char first = at < next ? text.at(at) : '\0';
+        if (seenContent && first != 'B' && first != 'b' && first != 'E' && first != 'e') {
+            at = next + 1;
+            continue;
+        }
         const QByteArray content = lineAt(text, at, next);
         if (!seenContent && !content.isEmpty()) {
             seenContent = true;
@@ -130,6 +136,62 @@ QString textOf(icalcomponent *event, icalproperty_kind kind)
     return text ? QString::fromUtf8(text).simplified() : QString();
 }
 
+// Whether a line of an event holds a property the calendar never uses, by its name (the
+// text before the first ':' or ';'): notes, people, stamps of when it was written, the
+// writer's own X- properties. Parsing them, their dates above all, is most of libical's
+// work on a file a calendar program wrote, so they are left out before it parses.
+bool unusedProperty(const char *line, qsizetype length)
+{
+    static const QByteArrayView unused[] = {"DESCRIPTION", "DTSTAMP",  "CREATED",    "LAST-MODIFIED", "SEQUENCE",
+                                            "ATTENDEE",    "ORGANIZER", "TRANSP",    "CLASS",         "PRIORITY",
+                                            "CATEGORIES",  "ATTACH",    "CONTACT",   "COMMENT",       "URL",
+                                            "GEO"};
+    qsizetype end = 0;
+    while (end < length && line[end] != ':' && line[end] != ';')
+        ++end;
+    const QByteArrayView name(line, end);
+    if (end == length)
+        return false; // not a property at all: libical says what is wrong with it
+    if (name.size() > 2 && qstrnicmp(name.data(), "X-", 2) == 0)
+        return true;
+    return std::any_of(std::begin(unused), std::end(unused),
+                       [&](QByteArrayView known) { return name.compare(known, Qt::CaseInsensitive) == 0; });
+}
+
+// The text of one event for libical, without the properties the calendar never uses
+// and without its alarms. Lines keep their places in the file for what is reported.
+QByteArray usedPart(const QByteArray &text, qsizetype from, qsizetype to)
+{
+    QByteArray part;
+    part.reserve(to - from + 1);
+    bool skipping = false, inAlarm = false;
+    for (qsizetype at = from; at < to;) {
+        qsizetype next = text.indexOf('\n', at);
+        if (next < 0 || next > to)
+            next = to;
+        const char *line = text.constData() + at;
+        const qsizetype length = next - at;
+        // A folded line goes with the one it continues.
+        if (length > 0 && (line[0] == ' ' || line[0] == '\t')) {
+            if (!skipping)
+                part.append(line, length).append('\n');
+            at = next + 1;
+            continue;
+        }
+        const char first = length > 0 ? static_cast<char>(line[0] | 0x20) : '\0';
+        const QByteArray content = first == 'b' || first == 'e' ? lineAt(text, at, next) : QByteArray();
+        if (content == "BEGIN:VALARM")
+            inAlarm = true;
+        skipping = inAlarm || unusedProperty(line, length);
+        if (content == "END:VALARM")
+            inAlarm = false;
+        if (!skipping)
+            part.append(line, length).append('\n');
+        at = next + 1;
+    }
+    return part;
+}
+
 // The first parse error libical noted inside the component, if any.
 QString parseError(icalcomponent *component)
 {
@@ -175,7 +237,7 @@ void IcsReader::State::readZones()
 
 void IcsReader::State::readEvent(const Block &block)
 {
-    const QByteArray part = text.mid(block.from, block.to - block.from);
+    const QByteArray part = usedPart(text, block.from, block.to);
     icalcomponent *event = icalcomponent_new_from_string(part.constData());
     if (!event)
         return result.problems.push_back({block.line, QStringLiteral("an event that cannot be read")});
