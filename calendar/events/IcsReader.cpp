@@ -3,8 +3,10 @@
 #include "CalendarZones.h"
 #include "IcalTime.h"
 
+#include <QDate>
 #include <QHash>
 #include <QSet>
+#include <QTime>
 
 #include <libical/ical.h>
 
@@ -97,10 +99,13 @@ QByteArray tzidOf(icalproperty *property)
     return tzid ? QByteArray(tzid) : QByteArray();
 }
 
+// A date that is on the calendar (not 30 February: it has no day number) and, for a
+// time, one on the clock (a leap second counts).
 bool usable(const icaltimetype &time)
 {
     return !icaltime_is_null_time(time) && icaltime_is_valid_time(time) && time.year >= 1 && time.year <= 9999
-           && time.month >= 1 && time.month <= 12 && time.day >= 1 && time.day <= 31;
+           && QDate::isValid(time.year, time.month, time.day)
+           && (time.is_date || QTime::isValid(time.hour, time.minute, std::min(time.second, 59)));
 }
 
 using IcalTime::julianDayOf;

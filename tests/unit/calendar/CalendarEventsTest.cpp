@@ -159,6 +159,7 @@ TEST(CalendarEvents, BadFilesGiveWhatCanBeReadAndNameTheFirstBadLine)
         {"an event never closed before the next", "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nDTSTART:20261201T100000\r\n" + good + "END:VCALENDAR\r\n", 1, 2},
         {"an event with no start", calendar(good + event("SUMMARY:no start\r\n")), 1, 9},
         {"a start that is not a date", calendar(event("DTSTART:tomorrow\r\n") + good), 1, 4},
+        {"the 30th of February", calendar(good + event("DTSTART;VALUE=DATE:20260230\r\nRRULE:FREQ=YEARLY\r\n")), 1, 9},
         {"a line with no value", calendar(good + event("DTSTART:20261210T100000\r\nthis is not a property\r\n")), 2, 9},
         {"a rule that means nothing", calendar(event("DTSTART:20261210T100000\r\nRRULE:FREQ=SOMETIMES;COUNT=x\r\n")), 1, 4},
         {"Unix line ends and lower case are fine", QByteArray("begin:vcalendar\nbegin:vevent\ndtstart;value=date:20261225\nend:vevent\nend:vcalendar\n"), 1, 0},
