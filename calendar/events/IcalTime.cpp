@@ -4,10 +4,16 @@
 
 namespace IcalTime {
 
+namespace {
+constexpr qint64 UnixEpochJulianDay = 2440588; // 1 January 1970
+}
+
 qint64 secondsOf(const icaltimetype &time, icaltimezone *zone)
 {
+    // UTC has no changes to look up: the seconds are counted straight from the date.
     if (icaltime_is_utc(time))
-        return icaltime_as_timet_with_zone(time, icaltimezone_get_utc_timezone());
+        return (QDate(time.year, time.month, time.day).toJulianDay() - UnixEpochJulianDay) * 86400
+               + time.hour * 3600 + time.minute * 60 + time.second;
     if (zone)
         return icaltime_as_timet_with_zone(time, zone);
     return QDateTime(QDate(time.year, time.month, time.day), QTime(time.hour, time.minute, time.second))

@@ -160,7 +160,9 @@ bool unusedProperty(const char *line, qsizetype length)
     if (name.size() > 2 && qstrnicmp(name.data(), "X-", 2) == 0)
         return true;
     return std::any_of(std::begin(unused), std::end(unused),
-                       [&](QByteArrayView known) { return name.compare(known, Qt::CaseInsensitive) == 0; });
+                       [&](QByteArrayView known) {
+                           return name.size() == known.size() && name.compare(known, Qt::CaseInsensitive) == 0;
+                       });
 }
 
 // The text of one event for libical, without the properties the calendar never uses
