@@ -1,0 +1,278 @@
+"""Datelet showing the user's own calendar files, written by real programs: the Python
+icalendar package (a weekly event in another time zone with daylight saving and a day
+left out, an event across midnight, an all-day event over several days), the holidays
+package (a country's public holidays) and the desktop's calendar server, which writes
+its "Personal" calendar itself.
+
+The month shown is March of next year: it never holds today (no ring in the picture),
+and in it New York and London change to summer time on different Sundays, so the weekly
+event's local time moves twice. Each day is found where the screen reader is told it is
+(its cell's extents), so the checks hold at any font size."""
+
+import datetime
+import os
+import re
+import shutil
+import subprocess
+import tempfile
+import time
+import unittest
+
+import accessibility
+import calendar_files
+import desktop
+from evolution_calendar import EvolutionCalendar
+
+LOCAL_ZONE = "Europe/London"
+# British English, so the dates can be written out here; a zone with summer time.
+ENV = dict(accessibility.ENV, LANG="en_GB.UTF-8", LC_ALL="en_GB.UTF-8", LANGUAGE="en_GB", TZ=LOCAL_ZONE)
+HOLIDAYS_COUNTRY = "IE"  # St Patrick's Day, the 17th, is in March every year
+# Where the pictures of the panel go when set, for a person to look at.
+PICTURES = os.environ.get("TRAYLETS_E2E_PICTURES")
+
+
+def shown_month():
+    return datetime.date.today().year + 1, 3
+
+
+def long_date(day):
+    return day.strftime("%A, ") + f"{day.day} " + day.strftime("%B %Y")
+
+
+def cell_name(day, lines):
+    """What a screen reader is told of a day: its date, its events, how many."""
+    if not lines:
+        return long_date(day)
+    count = "1 event" if len(lines) == 1 else f"{len(lines)} events"
+    return ", ".join([long_date(day)] + lines + [count])
+
+
+def tip(day, lines):
+    return "\n".join([long_date(day)] + lines)
+
+
+def luminance(rgb):
+    def channel(c):
+        c /= 255
+        return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+    r, g, b = (channel(c) for c in rgb)
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def contrast(a, b):
+    la, lb = sorted((luminance(a), luminance(b)), reverse=True)
+    return (la + 0.05) / (lb + 0.05)
+
+
+class DayPicture:
+    """One screenshot of the panel, read day by day: the ink in a day's cell (what is not
+    the calendar's background) falls into blocks of rows, the number first; a bar is a
+    solid block below it, apart from it by a clear row."""
+
+    def __init__(self, window, cells):
+        self.x, self.y, self.width, self.height = desktop.geometry(window)
+        self.raw = subprocess.run(["import", "-window", "root", "-crop",
+                                   f"{self.width}x{self.height}+{self.x}+{self.y}", "+repage", "-depth", "8", "rgb:-"],
+                                  check=True, capture_output=True, timeout=20).stdout
+        self.cells = cells  # {date: (x, y, width, height) on the screen}
+
+    def pixel(self, x, y):
+        i = 3 * ((y - self.y) * self.width + (x - self.x))
+        return tuple(self.raw[i:i + 3])
+
+    def background(self, day):
+        x, y, _, _ = self.cells[day]
+        return self.pixel(x + 1, y + 1)
+
+    def ink(self, day):
+        """The pixels of a day's cell that stand apart from its background: {(x, y): rgb}."""
+        x0, y0, w, h = self.cells[day]
+        fill = self.background(day)
+        found = {}
+        for y in range(y0, y0 + h):
+            for x in range(x0, x0 + w):
+                rgb = self.pixel(x, y)
+                if sum(abs(a - b) for a, b in zip(rgb, fill)) > 150:
+                    found[(x, y)] = rgb
+        return found
+
+    def blocks(self, day):
+        """The runs of rows with ink, top to bottom: [(first row, last row, {(x, y): rgb})]."""
+        ink = self.ink(day)
+        rows = sorted({y for _, y in ink})
+        runs = []
+        for y in rows:
+            if runs and runs[-1][1] == y - 1:
+                runs[-1][1] = y
+            else:
+                runs.append([y, y])
+        return [(a, b, {p: c for p, c in ink.items() if a <= p[1] <= b}) for a, b in runs]
+
+    def bar(self, day):
+        """The bar under the day's number as {(x, y): rgb}, or None: a solid rectangle of
+        at least 4 pixels across, below the number."""
+        blocks = self.blocks(day)
+        if len(blocks) < 2:
+            return None
+        top, bottom, ink = blocks[-1]
+        xs = [x for x, _ in ink]
+        width = max(xs) - min(xs) + 1
+        if len(blocks) == 2 and width >= 4 and len(ink) == width * (bottom - top + 1):
+            return ink
+        return None
+
+    def number(self, day):
+        """The pixels of the day's number."""
+        return self.blocks(day)[0][2]
+
+    def is_red(self, day):
+        """Whether the number is drawn in red: its strongest pixels well redder than grey."""
+        ink = self.number(day).values()
+        strongest = sorted(ink, key=lambda c: -(c[0] - (c[1] + c[2]) / 2))[:max(3, len(ink) // 4)]
+        return all(r - max(g, b) > 60 for r, g, b in strongest)
+
+
+class DateletCalendarsTest(desktop.DesktopTestCase):
+    def setUp(self):
+        super().setUp()
+        if os.path.exists(desktop.settings_path("Datelet")):
+            os.remove(desktop.settings_path("Datelet"))
+        self.folder = tempfile.mkdtemp(prefix="calendars.", dir=os.environ["XDG_RUNTIME_DIR"])
+        self.addCleanup(shutil.rmtree, self.folder, ignore_errors=True)
+        self.year, self.month = shown_month()
+
+    def path(self, name):
+        return os.path.join(self.folder, name)
+
+    def start_with(self, *choices, env=None):
+        """Datelet started with the files chosen in its settings file ((path, holidays)
+        each), its panel opened on the month under test. Returns the panel window and the
+        month's table of days on the accessibility bus."""
+        calendars = {}
+        for i, (path, holidays) in enumerate(choices, 1):
+            calendars[f"File {i}"] = path
+            if holidays:
+                calendars[f"Holidays {i}"] = "True"
+        desktop.write_settings("Datelet", {"Calendars": calendars})
+        self.start(os.path.join(desktop.BIN, "Datelet"), env=dict(ENV, **(env or {})))
+        return self.open_month()
+
+    def open_month(self):
+        icon = desktop.tray_icon("Datelet", timeout=15)
+        self.app = accessibility.application("Datelet")
+        today = datetime.date.today()
+        desktop.click(*icon)
+        grid = accessibility.find(self.app, "panel", today.strftime("%B %Y"))
+        window = desktop.wait_until(lambda: [w for w in desktop.visible_windows("Datelet")
+                                             if "Override Redirect State: yes" not in
+                                             desktop.run("xwininfo", "-id", str(w), check=False)
+                                             and desktop.size(w)[0] > 200], what="the calendar panel")[0]
+        # The month under test, with the panel's own "Next month" button.
+        extents = accessibility.find(self.app, "push button", "Next month").queryComponent().getExtents(0)
+        for _ in range((self.year - today.year) * 12 + self.month - today.month):
+            desktop.click(extents.x + extents.width // 2, extents.y + extents.height // 2)
+        title = datetime.date(self.year, self.month, 1).strftime("%B %Y")
+        desktop.wait_until(lambda: grid.name == title, what=f"{title} on the panel")
+        self.grid = grid
+        return window
+
+    def days(self):
+        """The month's days with their cells on the accessibility bus: {date: cell}."""
+        table = self.grid.queryTable()
+        found = {}
+        for k in range(table.nRows * table.nColumns):
+            cell = table.getAccessibleAt(k // 7, k % 7)
+            m = re.match(r"\w+, (\d+) ", cell.name)
+            if m:
+                found[datetime.date(self.year, self.month, int(m.group(1)))] = cell
+        return found
+
+    def names(self):
+        return {day: cell.name for day, cell in self.days().items()}
+
+    def expected_names(self, expected):
+        return {day: cell_name(day, expected.lines(day)) for day in expected.days}
+
+    def wait_for_names(self, expected, timeout=5):
+        """Waits for every day's name to list its events; fails showing the days that differ."""
+        want = self.expected_names(expected)
+        try:
+            desktop.wait_until(lambda: self.names() == want, timeout=timeout, what="the days' names")
+        except AssertionError:
+            got = self.names()
+            self.assertEqual({d: got.get(d) for d in want if got.get(d) != want[d]},
+                             {d: want[d] for d in want if got.get(d) != want[d]})
+
+    def picture(self, window, save_as=None):
+        cells = {}
+        for day, cell in self.days().items():
+            e = cell.queryComponent().getExtents(0)  # screen coordinates
+            cells[day] = (e.x, e.y, e.width, e.height)
+        if PICTURES and save_as:
+            os.makedirs(PICTURES, exist_ok=True)
+            desktop.run("import", "-window", str(window), os.path.join(PICTURES, save_as))
+        return DayPicture(window, cells)
+
+    def assert_marks(self, window, expected, holidays, save_as=None):
+        """A bar under every day with an event of the user's own, none elsewhere; the
+        numbers of the holidays red, the others not. Returns the picture."""
+        def wanted():
+            pic = self.picture(window, save_as)
+            bars = {day for day in expected.days if pic.bar(day)}
+            red = {day for day in expected.days if pic.is_red(day)}
+            return pic if (bars, red) == (marked, holidays) else None
+        marked = {day for day in expected.days if expected.lines(day)} - holidays
+        # The events may still be on their way when the panel opens.
+        try:
+            return desktop.wait_until(wanted, timeout=5, interval=0.3, what="the marks")
+        except AssertionError:
+            pic = self.picture(window)
+            self.assertEqual(sorted(d.day for d in expected.days if pic.bar(d)), sorted(d.day for d in marked),
+                             "days with a bar")
+            self.assertEqual(sorted(d.day for d in expected.days if pic.is_red(d)), sorted(d.day for d in holidays),
+                             "days in red")
+            raise
+
+    def tool_tip(self, expected_text):
+        """Waits for the tool tip showing with that text, on the accessibility bus."""
+        def showing():
+            tips = accessibility.find_all(self.app, lambda a: accessibility.role(a) == "tool tip", skip_cells=True)
+            return [t.name for t in tips if "showing" in accessibility.states(t)]
+        try:
+            desktop.wait_until(lambda: expected_text in showing(), timeout=5, what="the tool tip")
+        except AssertionError:
+            self.assertEqual(showing(), [expected_text])
+
+    def rest_pointer_on(self, day):
+        e = self.days()[day].queryComponent().getExtents(0)
+        desktop.move_pointer(e.x + e.width // 2, e.y + e.height // 2)
+
+    def own_and_holidays(self):
+        own = calendar_files.write_own_calendar(self.path("mine.ics"), self.year, self.month, LOCAL_ZONE)
+        holidays = calendar_files.write_holidays(self.path("holidays.ics"), HOLIDAYS_COUNTRY, self.year, self.month)
+        holiday_days = {day for day in holidays.days if holidays.lines(day)}
+        self.assertTrue(holiday_days, "a month with public holidays")
+        return own, holidays, holiday_days
+
+    def test_events_and_holidays_written_by_real_programs_are_marked_tipped_and_named(self):
+        own, holidays, holiday_days = self.own_and_holidays()
+        window = self.start_with((self.path("mine.ics"), False), (self.path("holidays.ics"), True))
+        both = own.merged(holidays)
+
+        # Every day's name: the weekly event at its local time on either side of each
+        # zone's change, not on the day left out; the night's second day without a time;
+        # the walk on each of its four days and not its end; the holidays by name.
+        self.wait_for_names(both)
+        self.assert_marks(window, both, holiday_days, save_as="calendars-default.png")
+
+        # The pointer resting on a day shows its events: the weekly event's last day
+        # (after London's change to summer time), the day with most events, a holiday.
+        last_call = max(day for day in own.days if any("Team call" in line for line in own.lines(day)))
+        busiest = max(both.days, key=lambda day: len(both.lines(day)))
+        for day in (last_call, busiest, min(holiday_days)):
+            self.rest_pointer_on(day)
+            self.tool_tip(tip(day, both.lines(day)))
+
+
+if __name__ == "__main__":
+    unittest.main()
