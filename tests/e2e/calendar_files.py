@@ -10,6 +10,7 @@ the program under test."""
 
 import datetime
 import os
+import re
 import sys
 import zoneinfo
 
@@ -66,7 +67,8 @@ def event(uid, summary, start, end=None, location=None, **more):
     e.add("uid", uid)
     e.add("dtstamp", datetime.datetime(2026, 1, 1, tzinfo=pytz.utc))
     e.add("summary", summary)
-    e.add("dtstart", start)
+    if start is not None:
+        e.add("dtstart", start)
     if end is not None:
         e.add("dtend", end)
     if location:
@@ -102,6 +104,14 @@ class Expected:
         day = local_start.date()
         if day in self.days:
             self.days[day].append(((1, short_time(local_start)), f"{short_time(local_start)} {line}"))
+
+    def without(self, title):
+        """The same, less the lines of the events with that title."""
+        rest = Expected(self.year, self.month)
+        for day, entries in self.days.items():
+            rest.days[day] = [(key, line) for key, line in entries
+                              if not re.fullmatch(r"(\d\d:\d\d )?" + re.escape(title) + "(, .*)?", line)]
+        return rest
 
     def lines(self, day):
         return [line for _, line in sorted(self.days[day], key=lambda entry: entry[0])]

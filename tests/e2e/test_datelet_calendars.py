@@ -17,9 +17,11 @@ import subprocess
 import tempfile
 import time
 import unittest
+import zoneinfo
 
 import accessibility
 import calendar_files
+from calendar_files import icalendar
 import desktop
 from evolution_calendar import EvolutionCalendar
 
@@ -33,6 +35,11 @@ PICTURES = os.environ.get("TRAYLETS_E2E_PICTURES")
 
 def shown_month():
     return datetime.date.today().year + 1, 3
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
 
 
 def long_date(day):
@@ -144,18 +151,17 @@ class DateletCalendarsTest(desktop.DesktopTestCase):
     def path(self, name):
         return os.path.join(self.folder, name)
 
-    def start_with(self, *choices, env=None):
+    def start_with(self, *choices, env=None, open_panel=True):
         """Datelet started with the files chosen in its settings file ((path, holidays)
-        each), its panel opened on the month under test. Returns the panel window and the
-        month's table of days on the accessibility bus."""
+        each), its panel opened on the month under test. Returns the panel window."""
         calendars = {}
         for i, (path, holidays) in enumerate(choices, 1):
             calendars[f"File {i}"] = path
             if holidays:
                 calendars[f"Holidays {i}"] = "True"
         desktop.write_settings("Datelet", {"Calendars": calendars})
-        self.start(os.path.join(desktop.BIN, "Datelet"), env=dict(ENV, **(env or {})))
-        return self.open_month()
+        proc = self.start(os.path.join(desktop.BIN, "Datelet"), env=dict(ENV, **(env or {})))
+        return self.open_month() if open_panel else proc
 
     def open_month(self):
         icon = desktop.tray_icon("Datelet", timeout=15)
@@ -272,6 +278,84 @@ class DateletCalendarsTest(desktop.DesktopTestCase):
         for day in (last_call, busiest, min(holiday_days)):
             self.rest_pointer_on(day)
             self.tool_tip(tip(day, both.lines(day)))
+
+    def test_a_file_saved_again_is_shown_anew_within_two_seconds(self):
+        mine = self.path("mine.ics")
+        expected = calendar_files.write_own_calendar(mine, self.year, self.month, LOCAL_ZONE)
+        window = self.start_with((mine, False))
+        self.wait_for_names(expected)
+
+        # Written over in place, as some editors save: an event on the 3rd comes.
+        cal = icalendar.Calendar.from_ical(read(mine))
+        dentist = datetime.datetime(self.year, self.month, 3, 9, 0, tzinfo=datetime.timezone.utc)
+        cal.add_component(calendar_files.event("dentist", "Dentist", dentist, dentist + datetime.timedelta(minutes=30),
+                                               location="High Street 4"))
+        with open(mine, "wb") as f:
+            f.write(cal.to_ical())
+        expected.timed(dentist.astimezone(zoneinfo.ZoneInfo(LOCAL_ZONE)), "Dentist, High Street 4")
+        self.wait_for_names(expected, timeout=2)
+        self.assert_marks(window, expected, set())
+
+        # Saved as a new file renamed over the old one, as calendar programs save: the
+        # night train goes, from both its days.
+        cal.subcomponents = [c for c in cal.subcomponents if c.get("uid") != "night-train"]
+        calendar_files.save(cal, mine)
+        expected = expected.without("Night train")
+        self.wait_for_names(expected, timeout=2)
+        self.assert_marks(window, expected, set())
+
+    def test_a_broken_event_is_reported_by_file_and_line_and_the_rest_shown(self):
+        mine = self.path("broken.ics")
+        expected = calendar_files.write_own_calendar(mine, self.year, self.month, LOCAL_ZONE)
+        # The writer lets an event without a start through.
+        cal = icalendar.Calendar.from_ical(read(mine))
+        cal.subcomponents.insert(2, calendar_files.event("no-start", "Lost event", None))
+        calendar_files.save(cal, mine)
+        lines = read(mine).decode().split("\r\n")
+        line = max(n for n in range(lines.index("UID:no-start")) if lines[n] == "BEGIN:VEVENT") + 1
+
+        self.start_with((mine, False), open_panel=False)
+        app = accessibility.application("Datelet")
+        box = accessibility.find(app, "alert", "Datelet", timeout=15)
+        text = " ".join(a.name for a in accessibility.find_all(box, lambda a: accessibility.role(a) == "label"))
+        self.assertIn(mine, text)
+        self.assertIn(f"Line {line}: an event without a start", text)
+        desktop.answer_dialog("Datelet")
+
+        self.open_month()
+        self.wait_for_names(expected)
+
+    def test_the_calendar_servers_own_file_is_shown_and_an_edit_within_two_seconds(self):
+        thursdays = calendar_files.weekdays_of(self.year, self.month, 3)
+
+        def choir(title, start, left_out=None):
+            """A weekly event in the "Personal" calendar, four Thursdays from the first."""
+            first = datetime.datetime.combine(thursdays[0], start)
+            lines = ["BEGIN:VEVENT", "UID:choir-practice",
+                     f"DTSTART;TZID={LOCAL_ZONE}:{first:%Y%m%dT%H%M%S}",
+                     f"DTEND;TZID={LOCAL_ZONE}:{first + datetime.timedelta(hours=1):%Y%m%dT%H%M%S}",
+                     "RRULE:FREQ=WEEKLY;COUNT=4", f"SUMMARY:{title}", "LOCATION:Church hall"]
+            if left_out:
+                lines.append(f"EXDATE;TZID={LOCAL_ZONE}:{datetime.datetime.combine(left_out, start):%Y%m%dT%H%M%S}")
+            expected = calendar_files.Expected(self.year, self.month)
+            for day in thursdays[:4]:
+                if day != left_out:
+                    expected.timed(datetime.datetime.combine(day, start), f"{title}, Church hall")
+            return "\r\n".join(lines + ["END:VEVENT", ""]), expected
+
+        with EvolutionCalendar(self.path("server"), os.environ["XDG_RUNTIME_DIR"]) as server:
+            event, expected = choir("Choir", datetime.time(19, 0))
+            self.assertIn("created", server.save(event, zone=LOCAL_ZONE))
+            window = self.start_with((server.path, False))
+            self.wait_for_names(expected)
+            self.assert_marks(window, expected, set())
+
+            # Moved to half past, renamed, and the second week called off, while Datelet runs.
+            event, expected = choir("Choir rehearsal", datetime.time(19, 30), left_out=thursdays[1])
+            self.assertIn("modified", server.save(event, zone=LOCAL_ZONE))
+            self.assertIn(b"SUMMARY:Choir rehearsal", read(server.path))
+            self.wait_for_names(expected, timeout=2)
+            self.assert_marks(window, expected, set())
 
 
 if __name__ == "__main__":
