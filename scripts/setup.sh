@@ -22,6 +22,9 @@ packages=(
   # calendar files written as programs write them: events with rules and time zones, and
   # a country's public holidays
   python3-icalendar python3-holidays
+  # the desktop's calendar server, which writes its own calendar file, and its client
+  # library for Python, to make and change events in it as its calendar programs do
+  evolution-data-server gir1.2-ecal-2.0 gir1.2-edataserver-1.2 python3-gi
   # the fuzzers and the sanitizer build: clang with its libFuzzer and sanitizer runtimes,
   # which clang only recommends
   clang libclang-rt-dev
