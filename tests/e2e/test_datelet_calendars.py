@@ -160,8 +160,8 @@ class DateletCalendarsTest(desktop.DesktopTestCase):
             if holidays:
                 calendars[f"Holidays {i}"] = "True"
         desktop.write_settings("Datelet", {"Calendars": calendars})
-        proc = self.start(os.path.join(desktop.BIN, "Datelet"), env=dict(ENV, **(env or {})))
-        return self.open_month() if open_panel else proc
+        self.proc = self.start(os.path.join(desktop.BIN, "Datelet"), env=dict(ENV, **(env or {})))
+        return self.open_month() if open_panel else None
 
     def open_month(self):
         icon = desktop.tray_icon("Datelet", timeout=15)
@@ -356,6 +356,38 @@ class DateletCalendarsTest(desktop.DesktopTestCase):
             self.assertIn(b"SUMMARY:Choir rehearsal", read(server.path))
             self.wait_for_names(expected, timeout=2)
             self.assert_marks(window, expected, set())
+
+    def test_in_a_dark_palette_and_at_24_points_the_bars_and_holidays_stand_out(self):
+        own, holidays, holiday_days = self.own_and_holidays()
+        both = own.merged(holidays)
+        conf = os.path.join(os.environ["XDG_CONFIG_HOME"], "qt6ct", "qt6ct.conf")
+        os.makedirs(os.path.dirname(conf), exist_ok=True)
+        self.addCleanup(os.remove, conf)
+        # The desktop's palette and font size, as the qt6ct theme gives them.
+        for colours, points in (("darker", 9), (None, 24), ("darker", 24)):
+            with self.subTest(colours=colours, points=points):
+                with open(conf, "w", encoding="utf-8") as f:
+                    f.write("[Appearance]\nstyle=Fusion\n")
+                    if colours:
+                        f.write(f"custom_palette=true\ncolor_scheme_path=/usr/share/qt6ct/colors/{colours}.conf\n")
+                    f.write(f'[Fonts]\ngeneral="Sans Serif,{points},-1,5,400,0,0,0,0,0,0,0,0,0,0,1"\n')
+                window = self.start_with((self.path("mine.ics"), False), (self.path("holidays.ics"), True),
+                                         env={"QT_QPA_PLATFORMTHEME": "qt6ct"})
+                self.wait_for_names(both)
+                pic = self.assert_marks(window, both, holiday_days,
+                                        save_as=f"calendars-{colours or 'default'}-{points}pt.png")
+                # Against the calendar's own fill: the bar at 3:1 at least, as a mark
+                # must be, and the holiday's red at 3:1 too, so it reads as a number.
+                for day in both.days:
+                    fill = pic.background(day)
+                    bar = pic.bar(day)
+                    if bar:
+                        self.assertGreaterEqual(min(contrast(c, fill) for c in bar.values()), 3.0, f"bar of {day}")
+                    if day in holiday_days:
+                        strongest = max(contrast(c, fill) for c in pic.number(day).values())
+                        self.assertGreaterEqual(strongest, 3.0, f"number of {day}")
+                self.proc.kill()
+                self.proc.wait(10)
 
 
 if __name__ == "__main__":
