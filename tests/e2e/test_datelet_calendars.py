@@ -304,6 +304,17 @@ class DateletCalendarsTest(desktop.DesktopTestCase):
         self.wait_for_names(expected, timeout=2)
         self.assert_marks(window, expected, set())
 
+        # Removed, then written anew under the same name, as git checks a file out: the
+        # days go bare while it is away, and the walk is gone when it is back.
+        os.remove(mine)
+        self.wait_for_names(calendar_files.Expected(self.year, self.month), timeout=2)
+        cal.subcomponents = [c for c in cal.subcomponents if c.get("uid") != "walking"]
+        with open(mine, "wb") as f:
+            f.write(cal.to_ical())
+        expected = expected.without("Walking holiday")
+        self.wait_for_names(expected, timeout=2)
+        self.assert_marks(window, expected, set())
+
     def test_a_broken_event_is_reported_by_file_and_line_and_the_rest_shown(self):
         mine = self.path("broken.ics")
         expected = calendar_files.write_own_calendar(mine, self.year, self.month, LOCAL_ZONE)
