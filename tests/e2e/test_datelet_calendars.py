@@ -147,6 +147,7 @@ class DateletCalendarsTest(desktop.DesktopTestCase):
         self.folder = tempfile.mkdtemp(prefix="calendars.", dir=os.environ["XDG_RUNTIME_DIR"])
         self.addCleanup(shutil.rmtree, self.folder, ignore_errors=True)
         self.year, self.month = shown_month()
+        self.proc = None
 
     def path(self, name):
         return os.path.join(self.folder, name)
@@ -382,23 +383,26 @@ class DateletCalendarsTest(desktop.DesktopTestCase):
                     if colours:
                         f.write(f"custom_palette=true\ncolor_scheme_path=/usr/share/qt6ct/colors/{colours}.conf\n")
                     f.write(f'[Fonts]\ngeneral="Sans Serif,{points},-1,5,400,0,0,0,0,0,0,0,0,0,0,1"\n')
-                window = self.start_with((self.path("mine.ics"), False), (self.path("holidays.ics"), True),
-                                         env={"QT_QPA_PLATFORMTHEME": "qt6ct"})
-                self.wait_for_names(both)
-                pic = self.assert_marks(window, both, holiday_days,
-                                        save_as=f"calendars-{colours or 'default'}-{points}pt.png")
-                # Against the calendar's own fill: the bar at 3:1 at least, as a mark
-                # must be, and the holiday's red at 3:1 too, so it reads as a number.
-                for day in both.days:
-                    fill = pic.background(day)
-                    bar = pic.bar(day)
-                    if bar:
-                        self.assertGreaterEqual(min(contrast(c, fill) for c in bar.values()), 3.0, f"bar of {day}")
-                    if day in holiday_days:
-                        strongest = max(contrast(c, fill) for c in pic.number(day).values())
-                        self.assertGreaterEqual(strongest, 3.0, f"number of {day}")
-                self.proc.kill()
-                self.proc.wait(10)
+                try:
+                    window = self.start_with((self.path("mine.ics"), False), (self.path("holidays.ics"), True),
+                                             env={"QT_QPA_PLATFORMTHEME": "qt6ct"})
+                    self.wait_for_names(both)
+                    pic = self.assert_marks(window, both, holiday_days,
+                                            save_as=f"calendars-{colours or 'default'}-{points}pt.png")
+                    # Against the calendar's own fill: the bar at 3:1 at least, as a mark
+                    # must be, and the holiday's red at 3:1 too, so it reads as a number.
+                    for day in both.days:
+                        fill = pic.background(day)
+                        bar = pic.bar(day)
+                        if bar:
+                            self.assertGreaterEqual(min(contrast(c, fill) for c in bar.values()), 3.0, f"bar of {day}")
+                        if day in holiday_days:
+                            strongest = max(contrast(c, fill) for c in pic.number(day).values())
+                            self.assertGreaterEqual(strongest, 3.0, f"number of {day}")
+                finally:
+                    if self.proc:
+                        self.proc.kill()
+                        self.proc.wait(10)
 
 
 if __name__ == "__main__":
