@@ -240,15 +240,32 @@ class DateletCalendarsTest(desktop.DesktopTestCase):
                              "days in red")
             raise
 
+    def showing_tips(self):
+        """The texts of the tool tips on show, as the accessibility bus tells them."""
+        tips = accessibility.find_all(self.app, lambda a: accessibility.role(a) == "tool tip", skip_cells=True)
+        return [t.name for t in tips if "showing" in accessibility.states(t)]
+
     def tool_tip(self, expected_text):
-        """Waits for the tool tip showing with that text, on the accessibility bus."""
-        def showing():
-            tips = accessibility.find_all(self.app, lambda a: accessibility.role(a) == "tool tip", skip_cells=True)
-            return [t.name for t in tips if "showing" in accessibility.states(t)]
+        """Waits for the tool tip showing with that text."""
         try:
-            desktop.wait_until(lambda: expected_text in showing(), timeout=5, what="the tool tip")
+            desktop.wait_until(lambda: expected_text in self.showing_tips(), timeout=5, what="the tool tip")
         except AssertionError:
-            self.assertEqual(showing(), [expected_text])
+            self.assertEqual(self.showing_tips(), [expected_text])
+
+    def focus_days(self):
+        """Tabs into the month's days; gives the day the cursor is on."""
+        for _ in range(6):
+            desktop.xdotool("key", "Tab")
+            try:
+                cell = desktop.wait_until(lambda: (lambda f: f if f is not None and accessibility.role(f) == "table cell"
+                                                   else None)(accessibility.focused(self.app)),
+                                          timeout=1, what="a day to be focused")
+                break
+            except AssertionError:
+                continue
+        else:
+            self.fail("Tab never reached the days")
+        return datetime.date(self.year, self.month, int(re.match(r"\w+, (\d+) ", cell.name).group(1)))
 
     def rest_pointer_on(self, day):
         e = self.days()[day].queryComponent().getExtents(0)
@@ -279,6 +296,23 @@ class DateletCalendarsTest(desktop.DesktopTestCase):
         for day in (last_call, busiest, min(holiday_days)):
             self.rest_pointer_on(day)
             self.tool_tip(tip(day, both.lines(day)))
+
+        # From the keyboard, the pointer away: the day cursor brought onto a day with
+        # events shows the same tip, and one step on to a bare day takes it away.
+        desktop.move_pointer(0, 0)
+        cursor = self.focus_days()
+        step = "Right" if busiest > cursor else "Left"
+        for _ in range(abs((busiest - cursor).days)):
+            desktop.xdotool("key", step)
+        desktop.wait_until(lambda: accessibility.focused(self.app).name == cell_name(busiest, both.lines(busiest)),
+                           what="the cursor on the busiest day")
+        self.tool_tip(tip(busiest, both.lines(busiest)))
+        bare = next(d for d in (busiest + datetime.timedelta(days=n) for n in (1, -1, 2, -2, 3, -3))
+                    if d in both.days and not both.lines(d))
+        step = "Right" if bare > busiest else "Left"
+        for _ in range(abs((bare - busiest).days)):
+            desktop.xdotool("key", step)
+        desktop.wait_until(lambda: not self.showing_tips(), what="the tip to go")
 
     def test_a_file_saved_again_is_shown_anew_within_two_seconds(self):
         mine = self.path("mine.ics")
