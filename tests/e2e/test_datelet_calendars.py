@@ -15,7 +15,6 @@ import re
 import shutil
 import subprocess
 import tempfile
-import time
 import unittest
 import zoneinfo
 
@@ -170,10 +169,16 @@ class DateletCalendarsTest(desktop.DesktopTestCase):
         today = datetime.date.today()
         desktop.click(*icon)
         grid = accessibility.find(self.app, "panel", today.strftime("%B %Y"))
-        window = desktop.wait_until(lambda: [w for w in desktop.visible_windows("Datelet")
-                                             if "Override Redirect State: yes" not in
-                                             desktop.run("xwininfo", "-id", str(w), check=False)
-                                             and desktop.size(w)[0] > 200], what="the calendar panel")[0]
+
+        def panel():
+            """The tool's window that holds the days (not its splash, not its icon)."""
+            e = grid.queryComponent().getExtents(0)
+            for w in desktop.visible_windows("Datelet"):
+                x, y, width, height = desktop.geometry(w) or (0, 0, 0, 0)
+                if x <= e.x and y <= e.y and e.x + e.width <= x + width and e.y + e.height <= y + height:
+                    return w
+            return None
+        window = desktop.wait_until(panel, what="the calendar panel")
         # The month under test, with the panel's own "Next month" button.
         extents = accessibility.find(self.app, "push button", "Next month").queryComponent().getExtents(0)
         for _ in range((self.year - today.year) * 12 + self.month - today.month):
@@ -254,12 +259,13 @@ class DateletCalendarsTest(desktop.DesktopTestCase):
 
     def focus_days(self):
         """Tabs into the month's days; gives the day the cursor is on."""
+        def focused_day():
+            focus = accessibility.focused(self.app)
+            return focus if focus is not None and accessibility.role(focus) == "table cell" else None
         for _ in range(6):
             desktop.xdotool("key", "Tab")
             try:
-                cell = desktop.wait_until(lambda: (lambda f: f if f is not None and accessibility.role(f) == "table cell"
-                                                   else None)(accessibility.focused(self.app)),
-                                          timeout=1, what="a day to be focused")
+                cell = desktop.wait_until(focused_day, timeout=1, what="a day to be focused")
                 break
             except AssertionError:
                 continue
