@@ -35,6 +35,8 @@ class EvolutionCalendar:
         self.path = os.path.join(folder, "data", "evolution", "calendar", "system", "calendar.ics")
 
     def __enter__(self):
+        if not os.path.exists("/usr/libexec/evolution-calendar-factory"):
+            raise AssertionError("the calendar server is needed: Debian package evolution-data-server")
         # The bus the server's programs are started on inherits this environment.
         self._bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"],
                                      stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, env=self.env)
@@ -74,10 +76,14 @@ class EvolutionCalendar:
 def _serve():
     sys.path.append("/usr/lib/python3/dist-packages")  # Debian's gi, under another Python
     import gi
-    gi.require_version("ECal", "2.0")
-    gi.require_version("EDataServer", "1.2")
-    gi.require_version("ICalGLib", "3.0")
-    from gi.repository import ECal, EDataServer, GLib, ICalGLib
+    try:
+        gi.require_version("ECal", "2.0")
+        gi.require_version("EDataServer", "1.2")
+        gi.require_version("ICalGLib", "3.0")
+        from gi.repository import ECal, EDataServer, GLib, ICalGLib
+    except (ValueError, ImportError) as e:
+        print(json.dumps({"error": f"{e} (Debian packages gir1.2-ecal-2.0 gir1.2-edataserver-1.2)"}), flush=True)
+        return
 
     def reply(data):
         print(json.dumps(data), flush=True)
