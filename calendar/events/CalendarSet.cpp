@@ -161,7 +161,7 @@ void CalendarSet::startReading(File &file)
         file.events.clear();
         file.missing = !file.stamp.exists;
         if (!file.missing)
-            emit fileHasProblems(file.choice.path, {{0, QStringLiteral("the file cannot be opened")}});
+            emit fileHasProblems(file.choice.path, {{0, input.errorString()}});
         if (wasShown)
             emit eventsChanged();
         return;
