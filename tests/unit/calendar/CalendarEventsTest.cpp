@@ -191,4 +191,6 @@ TEST(CalendarEvents, ADaysTipListsEightEventsThenHowManyMore)
     EXPECT_EQ(lines[8], QStringLiteral("14:30 Call"));
     EXPECT_EQ(lines[9], QStringLiteral("and 3 more"));
     EXPECT_TRUE(DayEventTexts::spokenEvents(locale, events).endsWith(QStringLiteral("and 3 more, 11 events")));
+    // Times without seconds, also where the locale's short form has them.
+    EXPECT_EQ(DayEventTexts::eventLine(QLocale::c(), events[1]), QStringLiteral("08:30 Call, Room 4"));
 }
