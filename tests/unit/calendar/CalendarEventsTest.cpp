@@ -164,6 +164,15 @@ TEST(CalendarEvents, BadFilesGiveWhatCanBeReadAndNameTheFirstBadLine)
 
 TEST(CalendarEvents, RulesThatRepeatEndlesslyStopAtALimitForTheMonth)
 {
+    // Rules with a count cannot start at the month: a file of many such rules shares one
+    // budget of steps for the month, and the month is still laid out.
+    QByteArray many;
+    for (int i = 0; i < 200; ++i)
+        many += event("UID:" + QByteArray::number(i) + "\r\nDTSTART:19000101T000000\r\nRRULE:FREQ=SECONDLY;COUNT=100000000\r\n");
+    const CalendarRead counted = IcsReader::read(calendar(many + event("DTSTART;VALUE=DATE:20261225\r\n")));
+    ASSERT_EQ(counted.events.size(), 201u);
+    EXPECT_EQ(monthSummary(counted, 2026, 12), QStringLiteral("25"));
+
     const CalendarRead read = IcsReader::read(calendar(event("DTSTART:19000101T000000\r\nRRULE:FREQ=SECONDLY\r\n")));
     ASSERT_EQ(read.events.size(), 1u);
     const MonthDays days = eventsOfMonth({{&read.events, false}}, 2026, 12);
