@@ -44,10 +44,11 @@ private:
     void startReading(File &file);
     void readSlice();
     void changedOnDisk(const QString &path);
+    QFileSystemWatcher &watcher();
 
     std::vector<CalendarChoice> m_choices;
     std::vector<std::unique_ptr<File>> m_files;
-    QFileSystemWatcher m_watcher;
+    std::unique_ptr<QFileSystemWatcher> m_watcher;
     QTimer m_slices;
     // Changes come in bursts while a file is written; it is read once they stop.
     QTimer m_settle;

@@ -9,8 +9,11 @@
 
 namespace {
 
-// However a rule is written, expanding it for one month stops after this many steps.
-constexpr int MostSteps = 200000;
+// However a rule is written, expanding it for one month stops after this many steps (a
+// daily rule with a count reaches 270 years on), and all the rules of a month together
+// after four times as many: a second or so for a file made to hold the window up.
+constexpr int MostSteps = 100000;
+constexpr int MostStepsForAMonth = 4 * MostSteps;
 
 bool contains(const std::vector<qint64> &list, qint64 value)
 {
@@ -19,8 +22,10 @@ bool contains(const std::vector<qint64> &list, qint64 value)
 
 } // namespace
 
-std::vector<qint64> occurrences(const CalendarEvent &event, qint64 from, qint64 to, int limit)
+std::vector<qint64> occurrences(const CalendarEvent &event, qint64 from, qint64 to, int limit, int *steps)
 {
+    int ownSteps = MostSteps;
+    int &budget = steps ? *steps : ownSteps;
     std::vector<qint64> starts;
     const Recurrence *recurrence = event.recurrence.get();
     const qint64 length = event.end - event.start;
@@ -50,16 +55,17 @@ std::vector<qint64> occurrences(const CalendarEvent &event, qint64 from, qint64 
     };
     if (recurrence->rule.isEmpty() || rule.freq == ICAL_NO_RECURRENCE || icaltime_is_null_time(wallStart)) {
         take(event.start);
-    } else if (icalrecur_iterator *steps = icalrecur_iterator_new(rule, wallStart)) {
+    } else if (icalrecur_iterator *iterator = icalrecur_iterator_new(rule, wallStart)) {
         // Without a count, the rule can start at the window rather than at the first start.
         const qint64 windowStart = from - length - 1;
         if (rule.count == 0 && windowStart > event.start) {
             const icaltimetype at = event.allDay ? IcalTime::dateOf(windowStart)
                                                  : IcalTime::wallTimeOf(windowStart, recurrence->zone);
-            icalrecur_iterator_set_start(steps, at);
+            icalrecur_iterator_set_start(iterator, at);
         }
-        for (int step = 0; step < MostSteps && static_cast<int>(starts.size()) < limit; ++step) {
-            const icaltimetype next = icalrecur_iterator_next(steps);
+        for (int step = 0; step < MostSteps && budget > 0 && static_cast<int>(starts.size()) < limit; ++step) {
+            --budget;
+            const icaltimetype next = icalrecur_iterator_next(iterator);
             if (icaltime_is_null_time(next) || !icaltime_is_valid_time(next))
                 break;
             const qint64 start = unitsOf(next);
@@ -67,7 +73,7 @@ std::vector<qint64> occurrences(const CalendarEvent &event, qint64 from, qint64 
                 break;
             take(start);
         }
-        icalrecur_iterator_free(steps);
+        icalrecur_iterator_free(iterator);
     }
     for (qint64 added : recurrence->added)
         take(added);
@@ -104,6 +110,7 @@ MonthDays eventsOfMonth(const std::vector<CalendarSource> &sources, int year, in
         }
     };
 
+    int steps = MostStepsForAMonth;
     for (const CalendarSource &source : sources) {
         if (!source.events)
             continue;
@@ -112,7 +119,7 @@ MonthDays eventsOfMonth(const std::vector<CalendarSource> &sources, int year, in
             const qint64 windowTo = event.allDay ? lastDay + 1 : to;
             if (!event.recurrence && (event.start >= windowTo || std::max(event.end, event.start + 1) <= windowFrom))
                 continue;
-            for (qint64 start : occurrences(event, windowFrom, windowTo)) {
+            for (qint64 start : occurrences(event, windowFrom, windowTo, 5000, &steps)) {
                 if (event.allDay)
                     putAllDay(event, start, source.holidays);
                 else

@@ -33,5 +33,8 @@ using MonthDays = std::array<std::vector<DayEvent>, 31>;
 MonthDays eventsOfMonth(const std::vector<CalendarSource> &sources, int year, int month);
 
 // The starts of one repeating event that begin before `to`, for events that reach past
-// `from` (all-day: Julian days; timed: seconds since the epoch). At most `limit`.
-std::vector<qint64> occurrences(const CalendarEvent &event, qint64 from, qint64 to, int limit = 5000);
+// `from` (all-day: Julian days; timed: seconds since the epoch). At most `limit`; the
+// rule takes at most `steps` steps, which are counted off (a month's expansion shares
+// one budget, so that no file of rules, however written, holds the window up for long).
+std::vector<qint64> occurrences(const CalendarEvent &event, qint64 from, qint64 to, int limit = 5000,
+                                int *steps = nullptr);

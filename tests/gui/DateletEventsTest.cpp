@@ -143,6 +143,7 @@ TEST_F(DateletEvents, ThePanelIsUnchangedUntilADayOfTheMonthHasEventsThenOnlyTho
     // holidays file colours its day; nothing else changes.
     const QString holidays = write(QStringLiteral("holidays.ics"), calendar(allDay("20260325", "Feast Day")));
     tool->calendarsChosen({{path, false}, {holidays, true}});
+    EXPECT_EQ(readCalendarChoices(store), (std::vector<CalendarChoice>{{path, false}, {holidays, true}}));
     write(QStringLiteral("mine.ics"), calendar(Dentist + allDay("20260420", "Later")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return cell(20)->toolTip().contains(QStringLiteral("Dentist")); }, 3000));
     ASSERT_TRUE(settled());
@@ -225,6 +226,12 @@ TEST_F(DateletEvents, AFileWithBrokenEventsShowsTheRestAndWarnsOnceForEachChange
     ASSERT_TRUE(QTest::qWaitFor([&] { return messages.size() == 3; }, 3000));
     EXPECT_TRUE(messages[2].text.contains(QStringLiteral("Line 1: not an iCalendar file"))) << messages[2].text.toStdString();
     EXPECT_EQ(cell(20)->toolTip(), QStringLiteral("Friday, 20 March 2026"));
+
+    // A path that cannot be opened as a file says why.
+    tool->calendarsChosen({{folder.path(), false}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return messages.size() == 4; }, 3000));
+    EXPECT_TRUE(messages[3].text.startsWith(QStringLiteral("Datelet cannot open the calendar file ") + folder.path() + QStringLiteral(": ")))
+        << messages[3].text.toStdString();
 }
 
 TEST_F(DateletEvents, AMissingFileStaysChosenAndIsReadWhenItComesBack)

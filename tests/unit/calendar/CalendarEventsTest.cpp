@@ -164,6 +164,15 @@ TEST(CalendarEvents, BadFilesGiveWhatCanBeReadAndNameTheFirstBadLine)
 
 TEST(CalendarEvents, RulesThatRepeatEndlesslyStopAtALimitForTheMonth)
 {
+    // Rules with a count cannot start at the month: a file of many such rules shares one
+    // budget of steps for the month, and the month is still laid out.
+    QByteArray many;
+    for (int i = 0; i < 200; ++i)
+        many += event("UID:" + QByteArray::number(i) + "\r\nDTSTART:19000101T000000\r\nRRULE:FREQ=SECONDLY;COUNT=100000000\r\n");
+    const CalendarRead counted = IcsReader::read(calendar(many + event("DTSTART;VALUE=DATE:20261225\r\n")));
+    ASSERT_EQ(counted.events.size(), 201u);
+    EXPECT_EQ(monthSummary(counted, 2026, 12), QStringLiteral("25"));
+
     const CalendarRead read = IcsReader::read(calendar(event("DTSTART:19000101T000000\r\nRRULE:FREQ=SECONDLY\r\n")));
     ASSERT_EQ(read.events.size(), 1u);
     const MonthDays days = eventsOfMonth({{&read.events, false}}, 2026, 12);
@@ -191,4 +200,6 @@ TEST(CalendarEvents, ADaysTipListsEightEventsThenHowManyMore)
     EXPECT_EQ(lines[8], QStringLiteral("14:30 Call"));
     EXPECT_EQ(lines[9], QStringLiteral("and 3 more"));
     EXPECT_TRUE(DayEventTexts::spokenEvents(locale, events).endsWith(QStringLiteral("and 3 more, 11 events")));
+    // Times without seconds, also where the locale's short form has them.
+    EXPECT_EQ(DayEventTexts::eventLine(QLocale::c(), events[1]), QStringLiteral("08:30 Call, Room 4"));
 }
