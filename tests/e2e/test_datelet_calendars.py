@@ -225,23 +225,23 @@ class DateletCalendarsTest(desktop.DesktopTestCase):
             desktop.run("import", "-window", str(window), os.path.join(PICTURES, save_as))
         return DayPicture(window, cells)
 
-    def assert_marks(self, window, expected, holidays, save_as=None):
-        """A bar under every day with an event of the user's own, none elsewhere; the
-        numbers of the holidays red, the others not. Returns the picture."""
+    def assert_marks(self, window, own, holidays=frozenset(), save_as=None):
+        """A bar under every day with an event of the user's own files (own), none
+        elsewhere; the numbers of the holidays red, the others not. Returns the picture."""
         def wanted():
             pic = self.picture(window, save_as)
-            bars = {day for day in expected.days if pic.bar(day)}
-            red = {day for day in expected.days if pic.is_red(day)}
+            bars = {day for day in own.days if pic.bar(day)}
+            red = {day for day in own.days if pic.is_red(day)}
             return pic if (bars, red) == (marked, holidays) else None
-        marked = {day for day in expected.days if expected.lines(day)} - holidays
+        marked = {day for day in own.days if own.lines(day)}
         # The events may still be on their way when the panel opens.
         try:
             return desktop.wait_until(wanted, timeout=5, interval=0.3, what="the marks")
         except AssertionError:
             pic = self.picture(window)
-            self.assertEqual(sorted(d.day for d in expected.days if pic.bar(d)), sorted(d.day for d in marked),
+            self.assertEqual(sorted(d.day for d in own.days if pic.bar(d)), sorted(d.day for d in marked),
                              "days with a bar")
-            self.assertEqual(sorted(d.day for d in expected.days if pic.is_red(d)), sorted(d.day for d in holidays),
+            self.assertEqual(sorted(d.day for d in own.days if pic.is_red(d)), sorted(d.day for d in holidays),
                              "days in red")
             raise
 
@@ -293,7 +293,7 @@ class DateletCalendarsTest(desktop.DesktopTestCase):
         # zone's change, not on the day left out; the night's second day without a time;
         # the walk on each of its four days and not its end; the holidays by name.
         self.wait_for_names(both)
-        self.assert_marks(window, both, holiday_days, save_as="calendars-default.png")
+        self.assert_marks(window, own, holiday_days, save_as="calendars-default.png")
 
         # The pointer resting on a day shows its events: the weekly event's last day
         # (after London's change to summer time), the day with most events, a holiday.
@@ -335,7 +335,7 @@ class DateletCalendarsTest(desktop.DesktopTestCase):
             f.write(cal.to_ical())
         expected.timed(dentist.astimezone(zoneinfo.ZoneInfo(LOCAL_ZONE)), "Dentist, High Street 4")
         self.wait_for_names(expected, timeout=2)
-        self.assert_marks(window, expected, set())
+        self.assert_marks(window, expected)
 
         # Saved as a new file renamed over the old one, as calendar programs save: the
         # night train goes, from both its days.
@@ -343,7 +343,7 @@ class DateletCalendarsTest(desktop.DesktopTestCase):
         calendar_files.save(cal, mine)
         expected = expected.without("Night train")
         self.wait_for_names(expected, timeout=2)
-        self.assert_marks(window, expected, set())
+        self.assert_marks(window, expected)
 
         # Removed, then written anew under the same name, as git checks a file out: the
         # days go bare while it is away, and the walk is gone when it is back.
@@ -354,7 +354,7 @@ class DateletCalendarsTest(desktop.DesktopTestCase):
             f.write(cal.to_ical())
         expected = expected.without("Walking holiday")
         self.wait_for_names(expected, timeout=2)
-        self.assert_marks(window, expected, set())
+        self.assert_marks(window, expected)
 
     def test_a_broken_event_is_reported_by_file_and_line_and_the_rest_shown(self):
         mine = self.path("broken.ics")
@@ -400,14 +400,14 @@ class DateletCalendarsTest(desktop.DesktopTestCase):
             self.assertIn("created", server.save(event, zone=LOCAL_ZONE))
             window = self.start_with((server.path, False))
             self.wait_for_names(expected)
-            self.assert_marks(window, expected, set())
+            self.assert_marks(window, expected)
 
             # Moved to half past, renamed, and the second week called off, while Datelet runs.
             event, expected = choir("Choir rehearsal", datetime.time(19, 30), left_out=thursdays[1])
             self.assertIn("modified", server.save(event, zone=LOCAL_ZONE))
             self.assertIn(b"SUMMARY:Choir rehearsal", read(server.path))
             self.wait_for_names(expected, timeout=2)
-            self.assert_marks(window, expected, set())
+            self.assert_marks(window, expected)
 
     def test_in_a_dark_palette_and_at_24_points_the_bars_and_holidays_stand_out(self):
         own, holidays, holiday_days = self.own_and_holidays()
@@ -427,7 +427,7 @@ class DateletCalendarsTest(desktop.DesktopTestCase):
                     window = self.start_with((self.path("mine.ics"), False), (self.path("holidays.ics"), True),
                                              env={"QT_QPA_PLATFORMTHEME": "qt6ct"})
                     self.wait_for_names(both)
-                    pic = self.assert_marks(window, both, holiday_days,
+                    pic = self.assert_marks(window, own, holiday_days,
                                             save_as=f"calendars-{colours or 'default'}-{points}pt.png")
                     # Against the calendar's own fill: the bar at 3:1 at least, as a mark
                     # must be, and the holiday's red at 3:1 too, so it reads as a number.
