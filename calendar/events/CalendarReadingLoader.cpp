@@ -12,9 +12,9 @@ struct Loaded {
 
 const Loaded &loaded()
 {
-    // Only from the program's own folder, where it is installed beside it.
+    // Only from the modules folder beside the program, where it is installed with it.
     static const Loaded module = [] {
-        QLibrary library(QCoreApplication::applicationDirPath() + QStringLiteral("/libdatelet-calendar-files.so"));
+        QLibrary library(QCoreApplication::applicationDirPath() + QStringLiteral("/modules/libdatelet-calendar-files.so"));
         using Entry = const CalendarReading *(*)();
         const auto entry = reinterpret_cast<Entry>(library.resolve("trayletsCalendarReading"));
         Loaded result;
