@@ -76,12 +76,13 @@ QColor quieterTextColour()
 }
 
 // The colour of a holiday's number: red, as calendars print their feast days, lighter on a
-// dark fill, or the days' own colour where red would not stand out.
+// dark fill, or the days' own colour where red would not stand out. The number is bold
+// too, so that the colour is not all that tells a holiday.
 QColor holidayColour()
 {
     const QPalette colours = QApplication::palette();
     const QColor fill = colours.color(QPalette::Active, QPalette::Base);
-    const QColor red = fill.lightness() < 128 ? QColor(255, 120, 120) : QColor(192, 0, 0);
+    const QColor red = fill.lightness() < 128 ? QColor(255, 150, 150) : QColor(192, 0, 0);
     return Contrast::markColour(red, fill, colours.color(QPalette::Active, QPalette::WindowText));
 }
 
@@ -496,6 +497,8 @@ void CalendarPanel::showEvents(int k, const QDate &date)
     const std::vector<DayEvent> &events = m_monthEvents[date.day() - 1];
     const bool holiday = std::any_of(events.begin(), events.end(), [](const DayEvent &e) { return e.holiday; });
     setTextColour(lblDay[k], holiday ? holidayColour() : QApplication::palette().color(QPalette::Active, QPalette::WindowText));
+    if (lblDay[k]->font().bold() != holiday)
+        lblDay[k]->setFont(arial(*this, 8.25, holiday));
     if (events.empty())
         return;
     const QLocale locale;
@@ -513,14 +516,14 @@ void CalendarPanel::refreshDayGrid()
         places[k] = lblDay[k]->geometry().translated(-dayGrid->pos());
         if (!m_marked[k])
             continue;
-        // A short bar, a digit wide, under the middle of the number just below its baseline.
+        // A short dash, twice as wide as it is thick, under the middle of the number and
+        // apart from it: a mark of its own, not an underline.
         const QFontMetrics metrics(lblDay[k]->font());
         const QRect cell = places[k];
         const int thickness = std::max(2, metrics.height() / 7);
-        const int width = std::max(metrics.horizontalAdvance(QLatin1Char('0')), 3 * thickness);
         const int baseline = cell.top() + (cell.height() - metrics.height()) / 2 + metrics.ascent();
-        const int top = std::min(baseline + std::max(1, metrics.descent() / 2), cell.bottom() - thickness + 1);
-        marks[k] = QRect(cell.center().x() - width / 2 + 1, top, width, thickness);
+        const int top = std::min(baseline + std::max(2, metrics.descent() * 2 / 3), cell.bottom() - thickness + 1);
+        marks[k] = QRect(cell.center().x() - thickness + 1, top, 2 * thickness, thickness);
     }
     dayGrid->setCells(m_dayNames, places);
     dayGrid->setCursorCell(m_cursorCell);

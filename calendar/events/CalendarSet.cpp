@@ -65,9 +65,12 @@ QFileSystemWatcher &CalendarSet::watcher()
         m_watcher = std::make_unique<QFileSystemWatcher>();
         connect(m_watcher.get(), &QFileSystemWatcher::fileChanged, this, &CalendarSet::changedOnDisk);
         connect(m_watcher.get(), &QFileSystemWatcher::directoryChanged, this, [this](const QString &) {
-            for (auto &file : m_files)
+            for (auto &file : m_files) {
                 if (stampOf(file->choice.path) != file->stamp)
                     changedOnDisk(file->choice.path);
+                else if (file->missing)
+                    watch(*file); // its folder may have come, nearer to the file
+            }
         });
     }
     return *m_watcher;
@@ -144,7 +147,11 @@ void CalendarSet::watch(File &file)
     const QFileInfo info(file.choice.path);
     if (info.exists() && !watcher().files().contains(file.choice.path))
         watcher().addPath(file.choice.path);
-    const QString folder = info.absolutePath();
+    // A folder that is not there yet (a calendar program not yet run) is waited for
+    // from the nearest one that is.
+    QString folder = info.absolutePath();
+    while (!QFileInfo(folder).isDir() && folder != QFileInfo(folder).absolutePath())
+        folder = QFileInfo(folder).absolutePath();
     if (QFileInfo(folder).isDir() && !watcher().directories().contains(folder))
         watcher().addPath(folder);
 }

@@ -12,6 +12,7 @@
 #include "platform/MessageBox.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -236,13 +237,16 @@ TEST_F(DateletEvents, AFileWithBrokenEventsShowsTheRestAndWarnsOnceForEachChange
 
 TEST_F(DateletEvents, AMissingFileStaysChosenAndIsReadWhenItComesBack)
 {
-    const QString path = folder.filePath(QStringLiteral("later.ics"));
+    // Its folder too is not there yet, as before a calendar program first runs.
+    const QString path = folder.filePath(QStringLiteral("program/calendar/later.ics"));
     store.WriteSetting(QStringLiteral("Calendars"), QStringLiteral("File 1"), path);
     start();
     ASSERT_TRUE(settled());
     EXPECT_TRUE(tool->calendars().isMissing(path));
     EXPECT_TRUE(messages.empty());
-    write(QStringLiteral("later.ics"), calendar(Dentist));
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("program/calendar")));
+    QTest::qWait(300);
+    write(QStringLiteral("program/calendar/later.ics"), calendar(Dentist));
     ASSERT_TRUE(QTest::qWaitFor([&] { return cell(20)->toolTip().contains(QStringLiteral("Dentist")); }, 3000));
     EXPECT_FALSE(tool->calendars().isMissing(path));
     QFile::remove(path);
