@@ -52,7 +52,7 @@ void CalendarsDialog::setFileChooser(FileChooser chooser)
 
 CalendarsDialog::CalendarsDialog(CalendarSet &calendars, std::vector<FoundCalendar> found, Store store, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint)
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
     , m_calendars(calendars)
     , m_found(std::move(found))
     , m_store(std::move(store))
@@ -120,8 +120,10 @@ CalendarsDialog::CalendarsDialog(CalendarSet &calendars, std::vector<FoundCalend
     layout->addSpacing(metrics.toPixelsY(120));
     layout->addWidget(fraFound);
     layout->addLayout(closeRow);
+    // The size its contents take, like the tool's other dialogs: nothing to resize.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     // Wide enough for a file's name and a good part of its folder.
-    lstFiles->setMinimumSize(metrics.toPixelsX(5400), metrics.toPixelsY(1500));
+    lstFiles->setMinimumSize(metrics.toPixelsX(5400), metrics.toPixelsY(1200));
 
     // Tab goes through the controls in the order they are read.
     QWidget *order[] = {lstFiles, cmdAdd, cmdRemove, chkHolidays};
