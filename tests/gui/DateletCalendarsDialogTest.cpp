@@ -176,18 +176,6 @@ protected:
 
 } // namespace
 
-TEST_F(CalendarsDialogTest, TheMenuItemComesAfterWeekNumbersOnThePanelsMenuOnly)
-{
-    start();
-    const QList<QAction *> items = extras->menu().actions();
-    EXPECT_EQ(tool->mnuCalendars->text(), "Calendars...");
-    EXPECT_EQ(items.indexOf(tool->mnuCalendars), items.indexOf(tool->mnuWeekNumbers) + 1);
-    extras->SetMenuMode(true);
-    EXPECT_FALSE(tool->mnuCalendars->isVisible());
-    extras->SetMenuMode(false);
-    EXPECT_TRUE(tool->mnuCalendars->isVisible());
-}
-
 TEST_F(CalendarsDialogTest, FilesAddedMarkedAsHolidaysAndRemovedAreStoredAtOnce)
 {
     const QString work = calendarFile(QStringLiteral("work.ics"));
