@@ -4,6 +4,7 @@
 #include "ToolWindows.h"
 #include "platform/Twips.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
@@ -71,6 +72,7 @@ CalendarsDialog::CalendarsDialog(CalendarSet &calendars, std::vector<FoundCalend
     lstFiles->setAccessibleName(QStringLiteral("Calendar files"));
     lstFiles->setSelectionMode(QAbstractItemView::SingleSelection);
     lblFiles->setBuddy(lstFiles);
+    lstFiles->installEventFilter(this);
 
     cmdAdd = new QPushButton(QStringLiteral("&Add..."), this);
     cmdAdd->setObjectName(QStringLiteral("cmdAdd"));
@@ -154,20 +156,47 @@ CalendarsDialog::CalendarsDialog(CalendarSet &calendars, std::vector<FoundCalend
     ToolWindows::addUnlisted(this);
 }
 
+bool CalendarsDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    // Coming into the list, a screen reader hears the file selected there, not only the
+    // list's name: the list tells it which entry has the focus, once it has said itself.
+    if (watched == lstFiles && event->type() == QEvent::FocusIn) {
+        QMetaObject::invokeMethod(this, [this] {
+            const int row = lstFiles->currentRow();
+            if (row < 0 || !lstFiles->hasFocus() || !QAccessible::isActive())
+                return;
+            QAccessibleEvent focus(lstFiles, QAccessible::Focus);
+            focus.setChild(row);
+            QAccessible::updateAccessibility(&focus);
+        }, Qt::QueuedConnection);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void CalendarsDialog::showChoices(int selectRow)
 {
     const QSignalBlocker quiet(lstFiles);
     for (int row = 0; row < static_cast<int>(m_choices.size()); ++row) {
         const CalendarChoice &choice = m_choices[row];
         const QFileInfo file(choice.path);
+        const bool missing = m_calendars.isMissing(choice.path);
         QString text = QStringLiteral("%1 in %2").arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath()));
-        if (choice.holidays)
+        // Said by a screen reader with commas where the eye reads brackets, which it
+        // would spell out.
+        QString spoken = QStringLiteral("%1, in %2").arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath()));
+        if (choice.holidays) {
             text += QStringLiteral(" (holidays)");
-        if (m_calendars.isMissing(choice.path))
+            spoken += QStringLiteral(", holidays");
+        }
+        if (missing) {
             text += QStringLiteral(" (missing)");
+            spoken += QStringLiteral(", missing");
+        }
         QListWidgetItem *item = row < lstFiles->count() ? lstFiles->item(row) : new QListWidgetItem(lstFiles);
-        if (item->text() != text)
+        if (item->text() != text) {
             item->setText(text);
+            item->setData(Qt::AccessibleTextRole, spoken);
+        }
         item->setToolTip(QDir::toNativeSeparators(choice.path));
     }
     while (lstFiles->count() > static_cast<int>(m_choices.size()))

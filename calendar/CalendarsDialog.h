@@ -44,6 +44,9 @@ public:
 
     const std::vector<CalendarChoice> &choices() const { return m_choices; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void addClicked();
     void addFiles(const QStringList &paths);
