@@ -15,6 +15,10 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListView>
+#include <QTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -297,6 +301,43 @@ TEST_F(CalendarsDialogTest, ACalendarFoundTickedIsStoredAndUntickedIsRemoved)
     QTest::mouseClick(dialog->cmdRemove, Qt::LeftButton);
     EXPECT_FALSE(dialog->chkFound[0]->isChecked());
     EXPECT_EQ(storedLines(), QStringList({"File 1=" + work, "Holidays 1=False"}));
+}
+
+TEST_F(CalendarsDialogTest, QtsFileDialogOffersCalendarFilesInTheSelectedFilesFolder)
+{
+    CalendarsDialog::setFileChooser(nullptr);
+    const QString work = calendarFile(QStringLiteral("work.ics"));
+    const QString holidays = calendarFile(QStringLiteral("holidays.ics"));
+    QFile notes(files.filePath(QStringLiteral("notes.txt")));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.close();
+    store.WriteSettings(Calendars, {{QStringLiteral("File 1"), work}});
+    start();
+    openFromMenu();
+
+    // Answered from inside its own event loop: what it offers, then the file typed in.
+    QStringList offered;
+    QString startedIn;
+    QTimer::singleShot(0, [&] {
+        auto *chooser = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!chooser)
+            return;
+        startedIn = chooser->directory().absolutePath();
+        auto *view = chooser->findChild<QListView *>(QStringLiteral("listView"));
+        QTest::qWaitFor([&] { return view && view->model()->rowCount(view->rootIndex()) > 0; }, windowWaitMs);
+        for (int row = 0; view && row < view->model()->rowCount(view->rootIndex()); ++row)
+            offered << view->model()->index(row, 0, view->rootIndex()).data().toString();
+        auto *name = chooser->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (!name)
+            return chooser->reject();
+        name->setText(holidays);
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    QTest::mouseClick(dialog->cmdAdd, Qt::LeftButton);
+    EXPECT_EQ(startedIn, QFileInfo(work).absolutePath());
+    offered.sort();
+    EXPECT_EQ(offered, QStringList({"holidays.ics", "work.ics"}));
+    EXPECT_EQ(applied(), (std::vector<CalendarChoice>{{work, false}, {holidays, false}}));
 }
 
 TEST_F(CalendarsDialogTest, TabGoesThroughNamedControlsInReadingOrderAndEscapeCloses)
