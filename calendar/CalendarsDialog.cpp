@@ -23,8 +23,12 @@ namespace {
 
 QStringList askForFiles(QWidget *parent, const QString &folder)
 {
-    return QFileDialog::getOpenFileNames(parent, QStringLiteral("Add Calendar Files"), folder,
-                                         QStringLiteral("Calendar files (*.ics);;All files (*)"));
+    QFileDialog chooser(parent, QStringLiteral("Add Calendar Files"), folder,
+                        QStringLiteral("Calendar files (*.ics);;All files (*)"));
+    chooser.setFileMode(QFileDialog::ExistingFiles);
+    // One of the tool's own windows: the panel stays up while a file is chosen.
+    ToolWindows::add(&chooser);
+    return chooser.exec() == QDialog::Accepted ? chooser.selectedFiles() : QStringList();
 }
 
 CalendarsDialog::FileChooser &fileChooser()

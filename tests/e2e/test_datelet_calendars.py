@@ -33,14 +33,16 @@ class DateletCalendarsTest(desktop.DesktopTestCase):
         """The panel from the tray icon, then "Calendars..." from its menu, the fourth item."""
         self.start(os.path.join(desktop.BIN, "Datelet"), env={"XDG_DATA_HOME": self.data_home})
         desktop.click(*datelet_icon())
-        panel = desktop.wait_until(
-            lambda: next((w for w in desktop.visible_windows("Datelet") if desktop.geometry(w)[2:] == PANEL_SIZE), None),
-            what="the calendar panel")
+        panel = desktop.wait_until(self.panel, what="the calendar panel")
         x, y, _, _ = desktop.geometry(panel)
         desktop.choose_from_menu(x + HEADING_3[0], y + HEADING_3[1], "Down", "Down", "Down", "Down", "Return")
         dialog = desktop.wait_until(lambda: desktop.dialogs("Calendars"), what="the Calendars dialog")[0]
         desktop.wait_until(lambda: desktop.active_window() == dialog, what="the Calendars dialog to be active")
         return dialog
+
+    @staticmethod
+    def panel():
+        return next((w for w in desktop.visible_windows("Datelet") if desktop.geometry(w)[2:] == PANEL_SIZE), None)
 
     def shoot(self, name):
         shots = os.environ.get("TRAYLETS_SHOTS")
@@ -65,6 +67,10 @@ class DateletCalendarsTest(desktop.DesktopTestCase):
         desktop.wait_until(lambda: calendar_settings().get("File 1") == self.calendar,
                            what=f"File 1 = {self.calendar} in the settings file")
         self.assertEqual(calendar_settings().get("Holidays 1"), "False")
+        # The file dialog is the tool's own: the panel stayed up behind it (it hides a
+        # moment after another program's window takes over).
+        time.sleep(1)
+        self.assertIsNotNone(self.panel(), "the panel hid while a file was chosen")
 
         # Alt+H: its days are holidays.
         desktop.wait_until(lambda: desktop.active_window() == dialog, what="the Calendars dialog to be active again")
