@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -23,12 +24,18 @@ namespace {
 
 QStringList askForFiles(QWidget *parent, const QString &folder)
 {
-    QFileDialog chooser(parent, QStringLiteral("Add Calendar Files"), folder,
-                        QStringLiteral("Calendar files (*.ics);;All files (*)"));
-    chooser.setFileMode(QFileDialog::ExistingFiles);
+    // On the heap and watched: the tool may end while the dialog waits, taking its parent.
+    const QPointer<QFileDialog> chooser = new QFileDialog(parent, QStringLiteral("Add Calendar Files"), folder,
+                                                          QStringLiteral("Calendar files (*.ics);;All files (*)"));
+    chooser->setFileMode(QFileDialog::ExistingFiles);
     // One of the tool's own windows: the panel stays up while a file is chosen.
-    ToolWindows::add(&chooser);
-    return chooser.exec() == QDialog::Accepted ? chooser.selectedFiles() : QStringList();
+    ToolWindows::add(chooser);
+    const bool chosen = chooser->exec() == QDialog::Accepted;
+    if (!chooser)
+        return {};
+    const QStringList files = chosen ? chooser->selectedFiles() : QStringList();
+    delete chooser;
+    return files;
 }
 
 CalendarsDialog::FileChooser &fileChooser()
@@ -239,8 +246,10 @@ QString CalendarsDialog::folderToStart() const
 
 void CalendarsDialog::addClicked()
 {
+    const QPointer<CalendarsDialog> alive(this);
     const QStringList paths = fileChooser()(this, folderToStart());
-    addFiles(paths);
+    if (alive)
+        addFiles(paths);
 }
 
 void CalendarsDialog::addFiles(const QStringList &paths)
