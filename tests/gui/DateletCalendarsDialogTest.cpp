@@ -324,7 +324,8 @@ TEST_F(CalendarsDialogTest, QtsFileDialogOffersCalendarFilesInTheSelectedFilesFo
             return;
         startedIn = chooser->directory().absolutePath();
         auto *view = chooser->findChild<QListView *>(QStringLiteral("listView"));
-        QTest::qWaitFor([&] { return view && view->model()->rowCount(view->rootIndex()) > 0; }, windowWaitMs);
+        // The folder is read in the background; an empty listing shows as nothing offered.
+        (void)QTest::qWaitFor([&] { return view && view->model()->rowCount(view->rootIndex()) > 0; }, windowWaitMs);
         for (int row = 0; view && row < view->model()->rowCount(view->rootIndex()); ++row)
             offered << view->model()->index(row, 0, view->rootIndex()).data().toString();
         auto *name = chooser->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
