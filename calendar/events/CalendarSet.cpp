@@ -163,13 +163,14 @@ void CalendarSet::startReading(File &file)
     watch(file);
     QFile input(file.choice.path);
     if (!file.stamp.exists || !input.open(QIODevice::ReadOnly)) {
-        const bool wasShown = !file.events.empty();
+        const bool hadEvents = !file.events.empty();
+        const bool wasMissing = file.missing;
         file.reader.reset();
         file.events.clear();
         file.missing = !file.stamp.exists;
         if (!file.missing)
             emit fileHasProblems(file.choice.path, {{0, input.errorString()}});
-        if (wasShown)
+        if (hadEvents || wasMissing != file.missing)
             emit eventsChanged();
         return;
     }

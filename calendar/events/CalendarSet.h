@@ -33,7 +33,8 @@ public:
     MonthDays month(int year, int month) const;
 
 signals:
-    // Events were read, changed or went away: what is shown needs drawing again.
+    // Events were read, changed or went away, or a file went missing or came back: what
+    // is shown needs drawing again.
     void eventsChanged();
     // A file was read with things in it that could not be: once for each reading.
     void fileHasProblems(const QString &path, const std::vector<CalendarProblem> &problems);
