@@ -8,6 +8,7 @@
 #include "DateWords.h"
 #include "DateletTool.h"
 #include "DayCursor.h"
+#include "DayEventTexts.h"
 #include "DayGrid.h"
 #include "DrawnGrid.h"
 #include "Extras.h"
@@ -26,7 +27,9 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QStyleOptionComboBox>
+#include <QToolTip>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -70,6 +73,26 @@ QColor quieterTextColour()
     const QColor fill = colours.color(QPalette::Active, QPalette::Base);
     const auto mix = [](int a, int b) { return (a * 3 + b * 2) / 5; };
     return QColor(mix(text.red(), fill.red()), mix(text.green(), fill.green()), mix(text.blue(), fill.blue()));
+}
+
+// The colour of a holiday's number: red, as calendars print their feast days, lighter on a
+// dark fill, or the days' own colour where red would not stand out. The number is bold
+// too, so that the colour is not all that tells a holiday.
+QColor holidayColour()
+{
+    const QPalette colours = QApplication::palette();
+    const QColor fill = colours.color(QPalette::Active, QPalette::Base);
+    const QColor red = fill.lightness() < 128 ? QColor(255, 150, 150) : QColor(192, 0, 0);
+    return Contrast::markColour(red, fill, colours.color(QPalette::Active, QPalette::WindowText));
+}
+
+void setTextColour(QLabel *label, const QColor &colour)
+{
+    if (label->palette().color(QPalette::WindowText) == colour)
+        return;
+    QPalette colours = label->palette();
+    colours.setColor(QPalette::WindowText, colour);
+    label->setPalette(colours);
 }
 
 // A word that starts a sentence or a name: "week" becomes "Week".
@@ -162,6 +185,7 @@ CalendarPanel::CalendarPanel(Extras &extras, DateletTool &tool)
                                                   colours.color(QPalette::Active, QPalette::WindowText)));
     setTabOrder(cmdNext[1], dayGrid);
     connect(dayGrid, &DayGrid::keyPressed, this, &CalendarPanel::dayKey);
+    connect(&m_tool.calendars(), &CalendarSet::eventsChanged, this, &CalendarPanel::ShowMonth);
 
     for (int c = 0; c < 7; ++c) {
         lblWeekday[c] = gridLabel(this, true);
@@ -370,6 +394,7 @@ void CalendarPanel::ShowMonth()
             cell->hide();
         hideWeekNumbers();
         m_dayNames.fill(QString());
+        m_marked.fill(false);
         m_cursorCell = -1;
         refreshDayGrid();
         return;
@@ -380,8 +405,11 @@ void CalendarPanel::ShowMonth()
     const MonthLayout::Month layout = MonthLayout::layMonth(year, month, first);
     const QDate today = Clock::today();
     const bool named = QAccessible::isActive();
+    // Without calendars chosen, nothing of the events is read or drawn.
+    m_monthEvents = m_tool.calendars().choices().empty() ? MonthDays() : m_tool.calendars().month(year, month);
     for (int k = 0; k < MonthLayout::CellCount; ++k) {
         const int day = layout.dayOfCell(k);
+        m_marked[k] = false;
         if (day == 0) {
             m_dayNames[k].clear();
             lblDay[k]->hide();
@@ -393,6 +421,7 @@ void CalendarPanel::ShowMonth()
         m_dayNames[k] = DayCursor::dayName(locale, date, date == today && named, named ? todayWordRead() : QString());
         lblDay[k]->setText(QString::number(day));
         lblDay[k]->setToolTip(locale.toString(date, QLocale::LongFormat));
+        showEvents(k, date);
         lblDay[k]->show();
         if (date == today) {
             place(*this, shpToday, MonthLayout::ringRect(k, weekIndent()));
@@ -463,13 +492,56 @@ const WeekWords &CalendarPanel::weekWordsRead()
     return m_weekWords;
 }
 
+void CalendarPanel::showEvents(int k, const QDate &date)
+{
+    const std::vector<DayEvent> &events = m_monthEvents[date.day() - 1];
+    const bool holiday = std::any_of(events.begin(), events.end(), [](const DayEvent &e) { return e.holiday; });
+    setTextColour(lblDay[k], holiday ? holidayColour() : QApplication::palette().color(QPalette::Active, QPalette::WindowText));
+    if (lblDay[k]->font().bold() != holiday)
+        lblDay[k]->setFont(arial(*this, 8.25, holiday));
+    if (events.empty())
+        return;
+    const QLocale locale;
+    m_marked[k] = std::any_of(events.begin(), events.end(), [](const DayEvent &e) { return !e.holiday; });
+    lblDay[k]->setToolTip(DayEventTexts::dayTip(locale, date, events));
+    if (!m_dayNames[k].isEmpty())
+        m_dayNames[k] += DayEventTexts::spokenEvents(locale, events);
+}
+
 void CalendarPanel::refreshDayGrid()
 {
     std::array<QRect, MonthLayout::CellCount> places;
-    for (int k = 0; k < MonthLayout::CellCount; ++k)
+    std::array<QRect, MonthLayout::CellCount> marks;
+    for (int k = 0; k < MonthLayout::CellCount; ++k) {
         places[k] = lblDay[k]->geometry().translated(-dayGrid->pos());
+        if (!m_marked[k])
+            continue;
+        // A short dash, twice as wide as it is thick, under the middle of the number and
+        // apart from it: a mark of its own, not an underline.
+        const QFontMetrics metrics(lblDay[k]->font());
+        const QRect cell = places[k];
+        const int thickness = std::max(2, metrics.height() / 7);
+        const int baseline = cell.top() + (cell.height() - metrics.height()) / 2 + metrics.ascent();
+        const int top = std::min(baseline + std::max(2, metrics.descent() * 2 / 3), cell.bottom() - thickness + 1);
+        marks[k] = QRect(cell.center().x() - thickness + 1, top, 2 * thickness, thickness);
+    }
     dayGrid->setCells(m_dayNames, places);
     dayGrid->setCursorCell(m_cursorCell);
+    const QPalette colours = QApplication::palette();
+    dayGrid->setMarks(marks, Contrast::markColour(colours.color(QPalette::Active, QPalette::WindowText),
+                                                  colours.color(QPalette::Active, QPalette::Base),
+                                                  colours.color(QPalette::Active, QPalette::Text)));
+}
+
+void CalendarPanel::showCursorTip()
+{
+    if (m_cursorCell < 0 || m_cursorDay < 1 || m_monthEvents[m_cursorDay - 1].empty()) {
+        QToolTip::hideText();
+        return;
+    }
+    const QRect cell = lblDay[m_cursorCell]->geometry();
+    QToolTip::showText(mapToGlobal(cell.bottomLeft()), lblDay[m_cursorCell]->toolTip(), dayGrid,
+                       cell.translated(-dayGrid->pos()));
 }
 
 void CalendarPanel::dayKey(QKeyEvent *event)
@@ -503,11 +575,13 @@ void CalendarPanel::dayKey(QKeyEvent *event)
         cmbMonth->setCurrentIndex(next.month() - 1);
         m_settingSelection = false;
         ShowMonth(); // tells of the new month and of the cursor's day
+        showCursorTip();
         return;
     }
     m_cursorCell = MonthLayout::layMonth(year, monthIndex + 1, m_tool.FirstWeekday).cellOfDay(m_cursorDay);
     dayGrid->setCursorCell(m_cursorCell);
     DrawnGridAccess::cursorMoved(dayGrid);
+    showCursorTip();
 }
 
 void CalendarPanel::showWeekColumn(const QStringList &weekdayHeadings, int year, int month)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MonthEvents.h"
 #include "MonthLayout.h"
 #include "QueryForm.h"
 #include "WeekWords.h"
@@ -88,8 +89,14 @@ private:
     void fitMonthNames();
     // Gives the combo boxes' and buttons' tops so each is centred above the calendar.
     void centreAboveCalendar(QWidget *control, double left, double width);
-    // Hands the grid its cells' names and places and the cursor's cell.
+    // Hands the grid its cells' names and places, the marks of days with events, and the
+    // cursor's cell.
     void refreshDayGrid();
+    // The events of the month on show from the user's calendars: a day's tip lists them,
+    // its number is marked, a holiday's number is coloured, a screen reader hears them.
+    void showEvents(int k, const QDate &date);
+    // For the keyboard: the cursor's day's events in a tip beside it, as the pointer gets them.
+    void showCursorTip();
     // Arrow keys move the day cursor (into the next or previous month where they lead),
     // Home and End to the month's first and last day, the page keys change the month.
     void dayKey(QKeyEvent *event);
@@ -112,5 +119,8 @@ private:
     bool m_announceMonth = true;
     int m_cursorCell = -1;
     std::array<QString, MonthLayout::CellCount> m_dayNames;
+    MonthDays m_monthEvents;
+    // Cells whose day has events other than holidays.
+    std::array<bool, MonthLayout::CellCount> m_marked{};
     QString m_todayWord;
 };

@@ -1,6 +1,7 @@
 #include "DateletTool.h"
 
 #include "CalendarPanel.h"
+#include "CalendarsDialog.h"
 #include "Clock.h"
 #include "Extras.h"
 #include "MainMenu.h"
@@ -11,6 +12,12 @@
 #include <QLocale>
 #include <QMenu>
 #include <QTimer>
+
+DateletTool::~DateletTool()
+{
+    // The dialog works on this tool's calendars.
+    delete m_calendarsDialog;
+}
 
 QIcon DateletTool::icon() const
 {
@@ -49,9 +56,14 @@ void DateletTool::addMenuItems(MainMenu &menu, Extras &extras)
     mnuWeekNumbers->setCheckable(true);
     QObject::connect(mnuWeekNumbers, &QAction::triggered, &menu, [this](bool checked) { weekNumbersChosen(checked); });
 
+    mnuCalendars = new QAction(QStringLiteral("Calendars..."), &menu);
+    mnuCalendars->setObjectName(QStringLiteral("mnuCalendars"));
+    QObject::connect(mnuCalendars, &QAction::triggered, &menu, [this] { showCalendarsDialog(); });
+
     menu.insertBeforeFirstBar(mnuToday);
     menu.insertBeforeFirstBar(mnuFirstWeekdayRoot);
     menu.insertBeforeFirstBar(mnuWeekNumbers);
+    menu.insertBeforeFirstBar(mnuCalendars);
 }
 
 void DateletTool::loadExtras(Extras &extras)
@@ -74,6 +86,22 @@ void DateletTool::calendarsChosen(const std::vector<CalendarChoice> &choices)
 {
     writeCalendarChoices(m_extras->settings(), choices);
     m_calendars.setChoices(choices);
+}
+
+void DateletTool::showCalendarsDialog()
+{
+    if (!m_calendarsDialog) {
+        m_calendarsDialog = new CalendarsDialog(m_calendars, findDesktopCalendars(UserFolders::ofUser()),
+                                                [this](const std::vector<CalendarChoice> &choices) { calendarsChosen(choices); });
+    }
+    m_calendarsDialog->show();
+    m_calendarsDialog->raise();
+    m_calendarsDialog->activateWindow();
+}
+
+CalendarsDialog *DateletTool::calendarsDialog() const
+{
+    return m_calendarsDialog;
 }
 
 void DateletTool::warnOfProblems(const QString &path, const std::vector<CalendarProblem> &problems)
@@ -123,6 +151,7 @@ void DateletTool::SetMenuMode(bool trayMode)
     mnuToday->setVisible(!trayMode);
     mnuFirstWeekdayRoot->setVisible(!trayMode);
     mnuWeekNumbers->setVisible(!trayMode);
+    mnuCalendars->setVisible(!trayMode);
 }
 
 void DateletTool::beforeShowPanel()

@@ -9,13 +9,17 @@
 #include <deque>
 
 class CalendarPanel;
+class CalendarsDialog;
 class QAction;
 class QMenu;
 
 // The calendar tool: a month from 1900 to 2100 on the panel, with the menu items to go
-// to today, to choose the first day of the week and to show week numbers.
+// to today, to choose the first day of the week, to show week numbers and to choose the
+// calendar files whose events it shows.
 class DateletTool : public Tool {
 public:
+    ~DateletTool() override;
+
     // Today outside the years the calendar shows: the load says so.
     bool panelLoadHasMessage() const override;
 
@@ -52,6 +56,11 @@ public:
     // "Show week numbers" was ticked or unticked.
     void weekNumbersChosen(bool shown);
 
+    // "Calendars...": opens the dialog of calendar files, or brings the open one forward.
+    QAction *mnuCalendars = nullptr;
+    void showCalendarsDialog();
+    CalendarsDialog *calendarsDialog() const;
+
     // The user's calendar files and their events.
     CalendarSet &calendars() { return m_calendars; }
     // Stores a new list of calendar files and reads the ones not read yet.
@@ -67,4 +76,5 @@ private:
     std::deque<QString> m_warnings;
     bool m_warning = false;
     QPointer<CalendarPanel> m_panel;
+    QPointer<CalendarsDialog> m_calendarsDialog;
 };

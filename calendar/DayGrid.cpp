@@ -37,6 +37,15 @@ void DayGrid::setCursorCell(int cell)
     update();
 }
 
+void DayGrid::setMarks(const std::array<QRect, MonthLayout::CellCount> &marks, const QColor &colour)
+{
+    if (marks == m_marks && colour == m_markColour)
+        return;
+    m_marks = marks;
+    m_markColour = colour;
+    update();
+}
+
 void DayGrid::setCursorColour(const QColor &colour)
 {
     m_cursorColour = colour;
@@ -56,10 +65,13 @@ QRect DayGrid::cellRect(int row, int column) const
 
 void DayGrid::paintEvent(QPaintEvent *)
 {
+    QPainter painter(this);
+    for (const QRect &mark : m_marks)
+        if (!mark.isEmpty())
+            painter.fillRect(mark, m_markColour);
     if (!hasFocus() || !KeyboardUse::active() || m_cursor < 0 || m_cursor >= MonthLayout::CellCount || m_names[m_cursor].isEmpty())
         return;
     // A square frame round the cell, unlike today's oval ring, in the days' text colour.
-    QPainter painter(this);
     painter.setPen(QPen(m_cursorColour, 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRectF(m_places[m_cursor]).adjusted(1.5, 0.5, -1.5, -0.5));

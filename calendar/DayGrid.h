@@ -26,6 +26,8 @@ public:
     // widget's coordinates. All empty when week numbers are off.
     void setRowHeaders(const std::array<QString, 6> &names, const std::array<QRect, 6> &places);
     void setCursorCell(int cell);
+    // Marks under the day numbers of days with events: one place per cell, empty for none.
+    void setMarks(const std::array<QRect, MonthLayout::CellCount> &marks, const QColor &colour);
     void setCursorColour(const QColor &colour);
 
     int gridRows() const override { return MonthLayout::CellCount / MonthLayout::Columns; }
@@ -51,6 +53,8 @@ private:
     std::array<QRect, MonthLayout::CellCount> m_places;
     std::array<QString, 6> m_headerNames;
     std::array<QRect, 6> m_headerPlaces;
+    std::array<QRect, MonthLayout::CellCount> m_marks;
+    QColor m_markColour;
     int m_cursor = -1;
     QColor m_cursorColour;
 };

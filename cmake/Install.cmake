@@ -1,5 +1,6 @@
 # Install layout (prefix P, /usr for the Debian package):
-#   P/lib/traylets/   the tray programs, each with its help text beside it, and README.TXT
+#   P/lib/traylets/   the tray programs, each with its help text beside it, README.TXT, and
+#                     in modules/ the module Datelet reads calendar files with
 #   P/bin/            Sumlet, Glyphlet, Datelet as relative links into lib/traylets, and sumlet-eval
 #   P/share/applications, P/share/icons/hicolor   menu entries and icons
 #   P/share/doc/traylets/examples/autostart       autostart entries to copy, not active
@@ -10,6 +11,9 @@ set(TRAYLETS_TOOLS Sumlet Glyphlet Datelet)
 set(TRAYLETS_LIBEXEC_DIR lib/traylets)
 
 install(TARGETS ${TRAYLETS_TOOLS} RUNTIME DESTINATION ${TRAYLETS_LIBEXEC_DIR})
+# Datelet loads its reader of calendar files from modules/ beside itself, once it has files
+# to read. In a folder of its own, below lib/, it is no library for the system to know of.
+install(TARGETS datelet-calendar-files LIBRARY DESTINATION ${TRAYLETS_LIBEXEC_DIR}/modules)
 install(TARGETS sumlet-eval RUNTIME DESTINATION bin)
 install(FILES resources/README.TXT DESTINATION ${TRAYLETS_LIBEXEC_DIR})
 

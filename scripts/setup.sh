@@ -12,11 +12,19 @@ packages=(
   build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
   # the calendar's words for a week, from the locale data Qt's own ICU library holds
   libicu-dev
+  # the calendar's reading of the user's iCalendar files
+  libical-dev
   # run: the X11 platform plugin and SVG icons
   qt6-qpa-plugins libqt6svg6
   libx11-dev libxcb1-dev libxcb-keysyms1-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev python3
+  # calendar files written as programs write them: events with rules and time zones, and
+  # a country's public holidays
+  python3-icalendar python3-holidays
+  # the desktop's calendar server, which writes its own calendar file, and its client
+  # library for Python, to make and change events in it as its calendar programs do
+  evolution-data-server gir1.2-ecal-2.0 gir1.2-edataserver-1.2 python3-gi
   # the fuzzers and the sanitizer build: clang with its libFuzzer and sanitizer runtimes,
   # which clang only recommends
   clang libclang-rt-dev

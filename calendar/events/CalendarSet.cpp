@@ -1,5 +1,7 @@
 #include "CalendarSet.h"
 
+#include "CalendarReading.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -26,12 +28,17 @@ Stamp stampOf(const QString &path)
     return {true, info.lastModified().toMSecsSinceEpoch(), info.size()};
 }
 
+// A reader from the loaded module, handed back to it when done.
+struct CloseReader {
+    void operator()(IcsReader *reader) const { calendarReading()->close(reader); }
+};
+
 } // namespace
 
 struct CalendarSet::File {
     CalendarChoice choice;
     std::vector<CalendarEvent> events;
-    std::unique_ptr<IcsReader> reader;
+    std::unique_ptr<IcsReader, CloseReader> reader;
     Stamp stamp;
     bool missing = false;
     bool changed = false;
@@ -49,12 +56,24 @@ CalendarSet::CalendarSet(QObject *parent)
             if (file->changed)
                 startReading(*file);
     });
-    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &CalendarSet::changedOnDisk);
-    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, [this](const QString &) {
-        for (auto &file : m_files)
-            if (stampOf(file->choice.path) != file->stamp)
-                changedOnDisk(file->choice.path);
-    });
+}
+
+QFileSystemWatcher &CalendarSet::watcher()
+{
+    // Made on first use: the watcher costs memory that users without calendars never need.
+    if (!m_watcher) {
+        m_watcher = std::make_unique<QFileSystemWatcher>();
+        connect(m_watcher.get(), &QFileSystemWatcher::fileChanged, this, &CalendarSet::changedOnDisk);
+        connect(m_watcher.get(), &QFileSystemWatcher::directoryChanged, this, [this](const QString &) {
+            for (auto &file : m_files) {
+                if (stampOf(file->choice.path) != file->stamp)
+                    changedOnDisk(file->choice.path);
+                else if (file->missing)
+                    watch(*file); // its folder may have come, nearer to the file
+            }
+        });
+    }
+    return *m_watcher;
 }
 
 CalendarSet::~CalendarSet() = default;
@@ -80,10 +99,10 @@ void CalendarSet::setChoices(const std::vector<CalendarChoice> &choices)
     m_files = std::move(kept);
     m_choices = choices;
 
-    if (!m_watcher.files().isEmpty())
-        m_watcher.removePaths(m_watcher.files());
-    if (!m_watcher.directories().isEmpty())
-        m_watcher.removePaths(m_watcher.directories());
+    if (m_watcher && !m_watcher->files().isEmpty())
+        m_watcher->removePaths(m_watcher->files());
+    if (m_watcher && !m_watcher->directories().isEmpty())
+        m_watcher->removePaths(m_watcher->directories());
     for (auto &file : m_files) {
         if (file->stamp == Stamp() && !file->reader && file->events.empty() && !file->missing)
             startReading(*file);
@@ -110,10 +129,15 @@ bool CalendarSet::isSettled() const
 
 MonthDays CalendarSet::month(int year, int monthNumber) const
 {
+    if (m_files.empty())
+        return MonthDays();
+    const CalendarReading *reading = calendarReading();
+    if (!reading)
+        return MonthDays();
     std::vector<CalendarSource> sources;
     for (const auto &file : m_files)
         sources.push_back({&file->events, file->choice.holidays});
-    return eventsOfMonth(sources, year, monthNumber);
+    return reading->eventsOfMonth(sources, year, monthNumber);
 }
 
 void CalendarSet::watch(File &file)
@@ -121,11 +145,15 @@ void CalendarSet::watch(File &file)
     // The folder too: a file saved by writing a new one and renaming it over the old
     // one, or one that comes back, is seen only there.
     const QFileInfo info(file.choice.path);
-    if (info.exists() && !m_watcher.files().contains(file.choice.path))
-        m_watcher.addPath(file.choice.path);
-    const QString folder = info.absolutePath();
-    if (QFileInfo(folder).isDir() && !m_watcher.directories().contains(folder))
-        m_watcher.addPath(folder);
+    if (info.exists() && !watcher().files().contains(file.choice.path))
+        watcher().addPath(file.choice.path);
+    // A folder that is not there yet (a calendar program not yet run) is waited for
+    // from the nearest one that is.
+    QString folder = info.absolutePath();
+    while (!QFileInfo(folder).isDir() && folder != QFileInfo(folder).absolutePath())
+        folder = QFileInfo(folder).absolutePath();
+    if (QFileInfo(folder).isDir() && !watcher().directories().contains(folder))
+        watcher().addPath(folder);
 }
 
 void CalendarSet::startReading(File &file)
@@ -135,19 +163,25 @@ void CalendarSet::startReading(File &file)
     watch(file);
     QFile input(file.choice.path);
     if (!file.stamp.exists || !input.open(QIODevice::ReadOnly)) {
-        const bool wasShown = !file.events.empty();
+        const bool hadEvents = !file.events.empty();
+        const bool wasMissing = file.missing;
         file.reader.reset();
         file.events.clear();
         file.missing = !file.stamp.exists;
         if (!file.missing)
-            emit fileHasProblems(file.choice.path, {{0, QStringLiteral("the file cannot be opened")}});
-        if (wasShown)
+            emit fileHasProblems(file.choice.path, {{0, input.errorString()}});
+        if (hadEvents || wasMissing != file.missing)
             emit eventsChanged();
         return;
     }
     file.missing = false;
+    const CalendarReading *reading = calendarReading();
+    if (!reading) {
+        emit fileHasProblems(file.choice.path, {{0, QStringLiteral("the calendar reader is missing (%1)").arg(calendarReadingError())}});
+        return;
+    }
     // One byte past the largest file the reader takes, so that it can tell.
-    file.reader = std::make_unique<IcsReader>(input.read(IcsReader::LargestFile + 1));
+    file.reader.reset(reading->open(input.read(IcsReader::LargestFile + 1)));
     m_slices.start();
 }
 
@@ -159,9 +193,9 @@ void CalendarSet::readSlice()
         return;
     }
     File &file = **reading;
-    if (!file.reader->readSome(EventsPerSlice))
+    if (!calendarReading()->readSome(file.reader.get(), EventsPerSlice))
         return;
-    CalendarRead read = file.reader->take();
+    CalendarRead read = calendarReading()->take(file.reader.get());
     file.reader.reset();
     file.events = std::move(read.events);
     const QString path = file.choice.path;

@@ -33,7 +33,8 @@ public:
     MonthDays month(int year, int month) const;
 
 signals:
-    // Events were read, changed or went away: what is shown needs drawing again.
+    // Events were read, changed or went away, or a file went missing or came back: what
+    // is shown needs drawing again.
     void eventsChanged();
     // A file was read with things in it that could not be: once for each reading.
     void fileHasProblems(const QString &path, const std::vector<CalendarProblem> &problems);
@@ -44,10 +45,11 @@ private:
     void startReading(File &file);
     void readSlice();
     void changedOnDisk(const QString &path);
+    QFileSystemWatcher &watcher();
 
     std::vector<CalendarChoice> m_choices;
     std::vector<std::unique_ptr<File>> m_files;
-    QFileSystemWatcher m_watcher;
+    std::unique_ptr<QFileSystemWatcher> m_watcher;
     QTimer m_slices;
     // Changes come in bursts while a file is written; it is read once they stop.
     QTimer m_settle;

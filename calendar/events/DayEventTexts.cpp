@@ -1,5 +1,7 @@
 #include "DayEventTexts.h"
 
+#include <QRegularExpression>
+
 namespace DayEventTexts {
 
 QString eventLine(const QLocale &locale, const DayEvent &event)
@@ -7,8 +9,12 @@ QString eventLine(const QLocale &locale, const DayEvent &event)
     QString line = event.title.isEmpty() ? QStringLiteral("(no title)") : event.title;
     if (!event.location.isEmpty())
         line += QStringLiteral(", ") + event.location;
-    if (!event.allDay && event.start.isValid())
-        line = locale.toString(event.start, QLocale::ShortFormat) + QLatin1Char(' ') + line;
+    if (!event.allDay && event.start.isValid()) {
+        // The locale's short form without seconds, which some locales' short form has.
+        QString format = locale.timeFormat(QLocale::ShortFormat);
+        format.remove(QRegularExpression(QStringLiteral("[.:]ss?")));
+        line = locale.toString(event.start, format) + QLatin1Char(' ') + line;
+    }
     return line;
 }
 

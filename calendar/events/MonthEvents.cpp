@@ -10,6 +10,12 @@
 
 namespace {
 
+// However a rule is written, expanding it for one month stops after this many steps (a
+// daily rule with a count reaches 270 years on), and all the rules of a month together
+// after four times as many: a second or so for a file made to hold the window up.
+constexpr int MostSteps = 100000;
+constexpr int MostStepsForAMonth = 4 * MostSteps;
+
 std::vector<qint64> sorted(std::vector<qint64> list)
 {
     std::sort(list.begin(), list.end());
@@ -23,10 +29,10 @@ bool contains(const std::vector<qint64> &sortedList, qint64 value)
 
 // libical finds a rule's starts by looking at every moment of its frequency (every
 // second of FREQ=SECONDLY) from where it begins and keeping the ones its BY parts allow;
-// it looks on until a start is found or the rule's end, years ahead. So that no rule
-// keeps it looking for long, the rule is given the window's end as its end, and a rule
-// with BY parts that would have it look at more moments than a month may spend is not
-// expanded (it shows at its first start alone).
+// it looks on until a start is found or the rule's end, years ahead, in one call. So that
+// no rule keeps it looking for long, the rule is given the window's end as its end, and
+// a rule with BY parts that would have it look at more moments than the steps it may
+// take is not expanded (it shows at its first start alone).
 qint64 secondsPerMoment(icalrecurrencetype_frequency frequency)
 {
     switch (frequency) {
@@ -61,8 +67,10 @@ void endBy(icalrecurrencetype &rule, icaltimetype end)
 
 } // namespace
 
-std::vector<qint64> occurrences(const CalendarEvent &event, qint64 from, qint64 to, int limit, int *stepsLeft)
+std::vector<qint64> occurrences(const CalendarEvent &event, qint64 from, qint64 to, int limit, int *steps)
 {
+    int ownSteps = MostSteps;
+    int &budget = steps ? *steps : ownSteps;
     std::vector<qint64> starts;
     const Recurrence *recurrence = event.recurrence.get();
     const qint64 length = event.end - event.start;
@@ -101,29 +109,26 @@ std::vector<qint64> occurrences(const CalendarEvent &event, qint64 from, qint64 
     // Without a count, the rule can start at the window rather than at the first start.
     const qint64 windowStart = from - length - 1;
     const bool fromWindow = rule.count == 0 && windowStart > event.start;
-    const qint64 looked = ((to - (fromWindow ? windowStart : event.start)) * (event.allDay ? 86400 : 1))
-                          / (secondsPerMoment(rule.freq) * std::max<short>(rule.interval, 1));
-    const bool tooLong = hasByParts(rule) && looked > std::min(MostStepsPerEvent, stepsLeft ? *stepsLeft : MostStepsPerEvent);
-    if (!tooLong && stepsLeft && hasByParts(rule))
-        *stepsLeft -= static_cast<int>(looked);
+    const qint64 moments = ((to - (fromWindow ? windowStart : event.start)) * (event.allDay ? 86400 : 1))
+                           / (secondsPerMoment(rule.freq) * std::max<short>(rule.interval, 1));
+    const bool tooLong = hasByParts(rule) && moments > std::min(MostSteps, budget);
+    if (hasByParts(rule) && !tooLong)
+        budget -= static_cast<int>(moments);
     // Two days' margin past the window's end, whatever the zones.
     endBy(rule, event.allDay ? IcalTime::dateOf(to + 2) : IcalTime::wallTimeOf(to + 2 * 86400, recurrence->zone));
 
-    icalrecur_iterator *steps = nullptr;
+    icalrecur_iterator *iterator = nullptr;
     if (recurrence->rule.isEmpty() || rule.freq == ICAL_NO_RECURRENCE || icaltime_is_null_time(wallStart) || tooLong) {
         take(event.start);
-    } else if ((steps = icalrecur_iterator_new(rule, wallStart))) {
+    } else if ((iterator = icalrecur_iterator_new(rule, wallStart))) {
         if (fromWindow) {
             const icaltimetype at = event.allDay ? IcalTime::dateOf(windowStart)
                                                  : IcalTime::wallTimeOf(windowStart, recurrence->zone);
-            icalrecur_iterator_set_start(steps, at);
+            icalrecur_iterator_set_start(iterator, at);
         }
-        for (int step = 0; step < MostStepsPerEvent && static_cast<int>(starts.size()) < limit; ++step) {
-            if (stepsLeft && *stepsLeft <= 0)
-                break;
-            if (stepsLeft)
-                --*stepsLeft;
-            const icaltimetype next = icalrecur_iterator_next(steps);
+        for (int step = 0; step < MostSteps && budget > 0 && static_cast<int>(starts.size()) < limit; ++step) {
+            --budget;
+            const icaltimetype next = icalrecur_iterator_next(iterator);
             if (icaltime_is_null_time(next) || !icaltime_is_valid_time(next))
                 break;
             const qint64 start = unitsOf(next);
@@ -131,7 +136,7 @@ std::vector<qint64> occurrences(const CalendarEvent &event, qint64 from, qint64 
                 break;
             take(start);
         }
-        icalrecur_iterator_free(steps);
+        icalrecur_iterator_free(iterator);
     }
     for (qint64 added : recurrence->added)
         take(added);
@@ -167,7 +172,7 @@ MonthDays eventsOfMonth(const std::vector<CalendarSource> &sources, int year, in
         }
     };
 
-    int stepsLeft = MostStepsPerMonth;
+    int steps = MostStepsForAMonth;
     for (const CalendarSource &source : sources) {
         if (!source.events)
             continue;
@@ -176,7 +181,7 @@ MonthDays eventsOfMonth(const std::vector<CalendarSource> &sources, int year, in
             const qint64 windowTo = event.allDay ? lastDay + 1 : to;
             if (!event.recurrence && (event.start >= windowTo || std::max(event.end, event.start + 1) <= windowFrom))
                 continue;
-            for (qint64 start : occurrences(event, windowFrom, windowTo, MostStartsPerEvent, &stepsLeft)) {
+            for (qint64 start : occurrences(event, windowFrom, windowTo, 5000, &steps)) {
                 if (event.allDay)
                     putAllDay(event, start, source.holidays);
                 else

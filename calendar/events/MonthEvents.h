@@ -33,15 +33,8 @@ using MonthDays = std::array<std::vector<DayEvent>, 31>;
 MonthDays eventsOfMonth(const std::vector<CalendarSource> &sources, int year, int month);
 
 // The starts of one repeating event that begin before `to`, for events that reach past
-// `from` (all-day: Julian days; timed: seconds since the epoch). At most `limit`. Each
-// step of the rule costs libical a few microseconds: one event takes at most
-// MostStepsPerEvent of them, and no more than `*stepsLeft` when given, which it lowers.
-constexpr int MostStartsPerEvent = 5000;
-constexpr int MostStepsPerEvent = 20000;
-std::vector<qint64> occurrences(const CalendarEvent &event, qint64 from, qint64 to, int limit = MostStartsPerEvent,
-                                int *stepsLeft = nullptr);
-
-// However many repeating events a file holds, laying out one month takes at most this
-// many steps of their rules (a few tenths of a second): a file of events that repeat
-// every second is cut short rather than holding up the window.
-constexpr int MostStepsPerMonth = 100000;
+// `from` (all-day: Julian days; timed: seconds since the epoch). At most `limit`; the
+// rule takes at most `steps` steps, which are counted off (a month's expansion shares
+// one budget, so that no file of rules, however written, holds the window up for long).
+std::vector<qint64> occurrences(const CalendarEvent &event, qint64 from, qint64 to, int limit = 5000,
+                                int *steps = nullptr);

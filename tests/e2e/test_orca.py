@@ -87,6 +87,34 @@ class DateletTest(OrcaTestCase):
         self.assertNotIn("Week", said)
 
 
+class DateletEventsTest(OrcaTestCase):
+    TOOL = "Datelet"
+
+    def setUp(self):
+        # Tomorrow has an event in a calendar file the settings name.
+        self.tomorrow = datetime.date.today() + datetime.timedelta(1)
+        folder = os.path.join(os.environ.get("XDG_CONFIG_HOME", "/tmp"), "calendars")
+        os.makedirs(folder, exist_ok=True)
+        path = os.path.join(folder, "mine.ics")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\nBEGIN:VEVENT\r\nUID:1\r\n"
+                    f"DTSTART:{self.tomorrow:%Y%m%d}T093000\r\nSUMMARY:Dentist\r\nLOCATION:High Street 4\r\n"
+                    "END:VEVENT\r\nEND:VCALENDAR\r\n")
+        self.SETTINGS = {"Calendars": {"File 1": path}}
+        super().setUp()
+
+    def test_a_day_s_events_are_said_after_its_date(self):
+        self.open_panel()
+        self.orca.press("Tab", "Tab", "Tab", "Tab")
+        said = self.orca.press("Right")
+        # The time as the screen reader says it ("09 colon 30").
+        self.assertRegex(said, re.escape(f"{long_date(self.tomorrow)}, 09") + r"\D{1,10}30 Dentist, High Street 4, 1 event")
+        self.assertNotIn("colon 00", said)
+        # A day without events is its date alone.
+        said = self.orca.press("Right")
+        self.assertNotIn("event", said)
+
+
 class SumletTest(OrcaTestCase):
     TOOL = "Sumlet"
 

@@ -356,8 +356,8 @@ TEST_F(DateletCalendar, MenuModesShowTheCalendarsItemsOnlyOnThePanel)
 {
     start();
     extras->SetMenuMode(false);
-    EXPECT_EQ(extras->menu().visibleCaptions().mid(0, 4),
-              (QStringList{"Go to today's date", "First day of the week", "Show week numbers", "-"}));
+    EXPECT_EQ(extras->menu().visibleCaptions().mid(0, 5),
+              (QStringList{"Go to today's date", "First day of the week", "Show week numbers", "Calendars...", "-"}));
     EXPECT_EQ(extras->menu().visibleCaptions().last(), "Close");
     extras->SetMenuMode(true);
     EXPECT_EQ(extras->menu().visibleCaptions().mid(0, 2), (QStringList{"Open", "-"}));

@@ -32,7 +32,7 @@ MAN_PAGES = {
 }
 # The libraries the programs link, and what they load at run time: the xcb platform
 # plugin, the SVG icon plugin and the fonts the layouts name.
-DEPENDS = ["libqt6core6", "libqt6gui6", "libqt6widgets6", "libxcb1", "libxcb-keysyms1", "libicu72",
+DEPENDS = ["libqt6core6", "libqt6gui6", "libqt6widgets6", "libxcb1", "libxcb-keysyms1", "libicu72", "libical3",
            "qt6-qpa-plugins", "libqt6svg6", "fonts-liberation"]
 
 
@@ -115,6 +115,10 @@ class InstallTest(desktop.DesktopTestCase):
         for tool in TOOLS:
             self.assertIn(f"~/.config/{tool}.conf", readme)
         self.assertIn("autostart", readme)
+        # Datelet's reader of calendar files, loaded from beside it, with every library it needs.
+        module = os.path.join(lib, "modules", "libdatelet-calendar-files.so")
+        self.assertTrue(os.path.isfile(module), module)
+        self.assertNotIn("not found", desktop.run("ldd", module))
         for tool in TOOLS:
             with self.subTest(tool=tool):
                 program = os.path.join(lib, tool)

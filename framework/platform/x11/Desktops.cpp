@@ -124,11 +124,19 @@ protected:
         case QEvent::Hide:
             // Window managers need not give the focus back to a window kept out of task
             // bars when a dialog or message over it closes (openbox does not): the panel
-            // would count as having lost the focus and hide. It takes the focus back
-            // itself when nothing else of the program has it.
-            if (!tool && widget->windowType() != Qt::Popup && widget->windowType() != Qt::ToolTip && m_lastActiveTool) {
-                QTimer::singleShot(0, this, [this] {
-                    if (m_lastActiveTool && m_lastActiveTool->isVisible() && !QApplication::activeWindow())
+            // would count as having lost the focus and hide. The window the dialog stood
+            // over takes the focus back itself when nothing else of the program has it,
+            // or else the tool window that had it last.
+            if (!tool && widget->windowType() != Qt::Popup && widget->windowType() != Qt::ToolTip) {
+                const QPointer<QWidget> owner = widget->parentWidget() ? widget->parentWidget()->window() : nullptr;
+                if (!owner && !m_lastActiveTool)
+                    break;
+                QTimer::singleShot(0, this, [this, owner] {
+                    if (QApplication::activeWindow())
+                        return;
+                    if (owner && owner->isVisible())
+                        owner->activateWindow();
+                    else if (m_lastActiveTool && m_lastActiveTool->isVisible())
                         m_lastActiveTool->activateWindow();
                 });
             }

@@ -86,8 +86,8 @@ TEST(CalendarEvents, EventsFallOnTheUsersLocalDaysForTheMonthShown)
          2026, 12, "10 06:00"},
         {"every second of each Saturday is more than a month may look through: the first start alone",
          event("DTSTART:20261201T090000\r\nRRULE:FREQ=SECONDLY;BYDAY=SA\r\n"), 2026, 12, "1 09:00"},
-        {"every minute of a day that never comes: the first start alone",
-         event("DTSTART:20261201T090000\r\nRRULE:FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=30\r\n"), 2026, 12, "1 09:00"},
+        {"every minute of a day that never comes: looked for up to the month's end only",
+         event("DTSTART:20261201T090000\r\nRRULE:FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=30\r\n"), 2026, 12, ""},
         {"hourly on a weekday of another month: looked for up to the month's end only",
          event("DTSTART:20261201T090000\r\nRRULE:FREQ=HOURLY;BYMONTH=10;BYDAY=-1SU\r\n"), 2026, 12, ""},
         {"the last Friday of each month", event("DTSTART;VALUE=DATE:20260130\r\nRRULE:FREQ=MONTHLY;BYDAY=-1FR\r\n"), 2026, 12, "25"},
@@ -182,6 +182,15 @@ TEST(CalendarEvents, BadFilesGiveWhatCanBeReadAndNameTheFirstBadLine)
 
 TEST(CalendarEvents, RulesThatRepeatEndlesslyStopAtALimitForTheMonth)
 {
+    // Rules with a count cannot start at the month: a file of many such rules shares one
+    // budget of steps for the month, and the month is still laid out.
+    QByteArray many;
+    for (int i = 0; i < 200; ++i)
+        many += event("UID:" + QByteArray::number(i) + "\r\nDTSTART:19000101T000000\r\nRRULE:FREQ=SECONDLY;COUNT=100000000\r\n");
+    const CalendarRead counted = IcsReader::read(calendar(many + event("DTSTART;VALUE=DATE:20261225\r\n")));
+    ASSERT_EQ(counted.events.size(), 201u);
+    EXPECT_EQ(monthSummary(counted, 2026, 12), QStringLiteral("25"));
+
     const CalendarRead read = IcsReader::read(calendar(event("DTSTART:19000101T000000\r\nRRULE:FREQ=SECONDLY\r\n")));
     ASSERT_EQ(read.events.size(), 1u);
     const MonthDays days = eventsOfMonth({{&read.events, false}}, 2026, 12);
@@ -192,30 +201,17 @@ TEST(CalendarEvents, RulesThatRepeatEndlesslyStopAtALimitForTheMonth)
     EXPECT_LE(shown, 5000u);
 }
 
-TEST(CalendarEvents, ExpandingAMonthTakesABoundedNumberOfSteps)
+TEST(CalendarEvents, ARuleCountsItsStepsOffTheBudgetItIsGiven)
 {
-    // A count has to be walked from the first start: these never reach December 2026.
-    QByteArray body;
-    for (int n = 0; n < 6; ++n)
-        body += event("DTSTART:19000101T000000Z\r\nRRULE:FREQ=SECONDLY;COUNT=2000000000\r\n");
-    const CalendarRead read = IcsReader::read(calendar(body));
-    ASSERT_EQ(read.events.size(), 6u);
-
+    // A count has to be walked from the first start: this one never reaches December 2026.
+    const CalendarRead read =
+        IcsReader::read(calendar(event("DTSTART:19000101T000000Z\r\nRRULE:FREQ=SECONDLY;COUNT=2000000000\r\n")));
+    ASSERT_EQ(read.events.size(), 1u);
     const qint64 from = QDate(2026, 12, 1).startOfDay().toSecsSinceEpoch();
     const qint64 to = QDate(2027, 1, 1).startOfDay().toSecsSinceEpoch();
-    int stepsLeft = 1000000;
-    EXPECT_TRUE(occurrences(read.events[0], from, to, 5000, &stepsLeft).empty());
-    EXPECT_EQ(stepsLeft, 1000000 - MostStepsPerEvent);
-    stepsLeft = 300;
-    EXPECT_TRUE(occurrences(read.events[0], from, to, 5000, &stepsLeft).empty());
-    EXPECT_EQ(stepsLeft, 0);
-
-    // Once the month's steps are spent, later repeating events are left out.
-    const CalendarRead withWeekly =
-        IcsReader::read(calendar(body + event("DTSTART;VALUE=DATE:20261207\r\nRRULE:FREQ=WEEKLY\r\n")));
-    EXPECT_EQ(monthSummary(withWeekly, 2026, 12).toStdString(), "");
-    const CalendarRead weekly = IcsReader::read(calendar(event("DTSTART;VALUE=DATE:20261207\r\nRRULE:FREQ=WEEKLY\r\n")));
-    EXPECT_EQ(monthSummary(weekly, 2026, 12).toStdString(), "7, 14, 21, 28");
+    int steps = 300;
+    EXPECT_TRUE(occurrences(read.events[0], from, to, 5000, &steps).empty());
+    EXPECT_EQ(steps, 0);
 }
 
 TEST(CalendarEvents, ADaysTipListsEightEventsThenHowManyMore)
@@ -235,4 +231,6 @@ TEST(CalendarEvents, ADaysTipListsEightEventsThenHowManyMore)
     EXPECT_EQ(lines[8], QStringLiteral("14:30 Call"));
     EXPECT_EQ(lines[9], QStringLiteral("and 3 more"));
     EXPECT_TRUE(DayEventTexts::spokenEvents(locale, events).endsWith(QStringLiteral("and 3 more, 11 events")));
+    // Times without seconds, also where the locale's short form has them.
+    EXPECT_EQ(DayEventTexts::eventLine(QLocale::c(), events[1]), QStringLiteral("08:30 Call, Room 4"));
 }

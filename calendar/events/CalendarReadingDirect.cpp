@@ -1,0 +1,12 @@
+// The calendar reading linked straight in, for tests.
+#include "CalendarReading.h"
+
+const CalendarReading *calendarReading()
+{
+    return &linkedCalendarReading();
+}
+
+QString calendarReadingError()
+{
+    return QString();
+}
