@@ -6,6 +6,7 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <cstdlib>
 #include <tuple>
 
 namespace {
@@ -52,6 +53,43 @@ bool hasByParts(const icalrecurrencetype &rule)
                                   rule.by_year_day, rule.by_week_no, rule.by_month, rule.by_set_pos};
     return std::any_of(std::begin(parts), std::end(parts),
                        [](const short *part) { return part[0] != ICAL_RECURRENCE_ARRAY_MAX; });
+}
+
+int count(const short *part, int size)
+{
+    int n = 0;
+    while (n < size && part[n] != ICAL_RECURRENCE_ARRAY_MAX)
+        ++n;
+    return n;
+}
+
+// Whether BYSETPOS can pick anything: libical searches up to the year 2582 for a set
+// large enough when none of its positions can be reached (the 31st Monday of a month).
+// A set holds at most the days a period offers, by BYDAY or BYMONTHDAY, times the times.
+bool setPositionsReachable(const icalrecurrencetype &rule)
+{
+    const int positions = count(rule.by_set_pos, ICAL_BY_SETPOS_SIZE);
+    if (positions == 0)
+        return true;
+    qint64 days = 1;
+    const int weekdays = count(rule.by_day, ICAL_BY_DAY_SIZE), monthDays = count(rule.by_month_day, ICAL_BY_MONTHDAY_SIZE);
+    if (rule.freq == ICAL_YEARLY_RECURRENCE)
+        days = 366;
+    else if (rule.freq == ICAL_MONTHLY_RECURRENCE)
+        days = 31;
+    else if (rule.freq == ICAL_WEEKLY_RECURRENCE)
+        days = 7;
+    if (weekdays > 0)
+        days = std::min<qint64>(days, weekdays * (rule.freq == ICAL_YEARLY_RECURRENCE ? 53 : 5));
+    if (monthDays > 0)
+        days = std::min<qint64>(days, monthDays * (rule.freq == ICAL_YEARLY_RECURRENCE ? 12 : 1));
+    const qint64 largest = days * std::max(1, count(rule.by_hour, ICAL_BY_HOUR_SIZE))
+                           * std::max(1, count(rule.by_minute, ICAL_BY_MINUTE_SIZE))
+                           * std::max(1, count(rule.by_second, ICAL_BY_SECOND_SIZE));
+    for (int n = 0; n < positions; ++n)
+        if (std::abs(rule.by_set_pos[n]) <= largest)
+            return true;
+    return false;
 }
 
 // Ends the rule at `end` unless it ends sooner (their zones aside: `end` has a margin).
@@ -118,7 +156,8 @@ std::vector<qint64> occurrences(const CalendarEvent &event, qint64 from, qint64 
     endBy(rule, event.allDay ? IcalTime::dateOf(to + 2) : IcalTime::wallTimeOf(to + 2 * 86400, recurrence->zone));
 
     icalrecur_iterator *iterator = nullptr;
-    if (recurrence->rule.isEmpty() || rule.freq == ICAL_NO_RECURRENCE || icaltime_is_null_time(wallStart) || tooLong) {
+    if (recurrence->rule.isEmpty() || rule.freq == ICAL_NO_RECURRENCE || icaltime_is_null_time(wallStart) || tooLong
+        || !setPositionsReachable(rule)) {
         take(event.start);
     } else if ((iterator = icalrecur_iterator_new(rule, wallStart))) {
         if (fromWindow) {
