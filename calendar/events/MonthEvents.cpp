@@ -179,6 +179,8 @@ std::vector<qint64> occurrences(const CalendarEvent &event, qint64 from, qint64 
     }
     for (qint64 added : recurrence->added)
         take(added);
+    // The rule's calendar scale (RSCALE) is a copy of its own that libical hands over.
+    free(rule.rscale);
     return starts;
 }
 
