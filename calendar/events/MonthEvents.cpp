@@ -92,6 +92,25 @@ bool setPositionsReachable(const icalrecurrencetype &rule)
     return false;
 }
 
+// Whether any BYMONTHDAY falls in any month the rule allows: libical searches centuries
+// for the 30th of February.
+bool monthDaysReachable(const icalrecurrencetype &rule)
+{
+    const int monthDays = count(rule.by_month_day, ICAL_BY_MONTHDAY_SIZE);
+    if (monthDays == 0)
+        return true;
+    int longest = 0; // the longest month the rule allows (February: 29 days)
+    const int months = count(rule.by_month, ICAL_BY_MONTH_SIZE);
+    for (int n = 0; n < std::max(months, 1); ++n) {
+        const int month = months == 0 ? 1 : icalrecurrencetype_month_month(rule.by_month[n]);
+        longest = std::max(longest, month == 2 ? 29 : (month == 4 || month == 6 || month == 9 || month == 11) ? 30 : 31);
+    }
+    for (int n = 0; n < monthDays; ++n)
+        if (rule.by_month_day[n] != 0 && std::abs(rule.by_month_day[n]) <= longest)
+            return true;
+    return false;
+}
+
 // Ends the rule at `end` unless it ends sooner (their zones aside: `end` has a margin).
 void endBy(icalrecurrencetype &rule, icaltimetype end)
 {
@@ -157,7 +176,7 @@ std::vector<qint64> occurrences(const CalendarEvent &event, qint64 from, qint64 
 
     icalrecur_iterator *iterator = nullptr;
     if (recurrence->rule.isEmpty() || rule.freq == ICAL_NO_RECURRENCE || icaltime_is_null_time(wallStart) || tooLong
-        || !setPositionsReachable(rule)) {
+        || !setPositionsReachable(rule) || !monthDaysReachable(rule)) {
         take(event.start);
     } else if ((iterator = icalrecur_iterator_new(rule, wallStart))) {
         if (fromWindow) {
