@@ -7,6 +7,7 @@
 #include "Clock.h"
 #include "Contrast.h"
 #include "DateletTool.h"
+#include "DateletStarted.h"
 #include "DayCursor.h"
 #include "DayGrid.h"
 #include "Extras.h"
@@ -51,7 +52,7 @@ const QString General = QStringLiteral("General");
 const QString FirstDayOfWeek = QStringLiteral("First Day Of Week");
 const QString ShowWeekNumbers = QStringLiteral("Show Week Numbers");
 
-class DateletCalendar : public ::testing::Test {
+class DateletCalendar : public DateletStarted {
 protected:
     void SetUp() override
     {
@@ -66,28 +67,10 @@ protected:
 
     void TearDown() override
     {
-        delete panel;
-        extras.reset();
-        tool.reset();
+        stop();
         Clock::setOverride(nullptr);
         setMessageResponder(nullptr);
         QLocale::setDefault(originalLocale);
-    }
-
-    // Starts the tool as the program does: the hidden window's load, then the panel's.
-    void start()
-    {
-        tool = std::make_unique<DateletTool>();
-        extras = std::make_unique<Extras>(*tool);
-        extras->load();
-        panel = static_cast<CalendarPanel *>(tool->createPanel(*extras));
-        extras->setPanel(panel);
-    }
-
-    void open()
-    {
-        extras->ShowQueryForm();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(panel, windowWaitMs));
     }
 
     void select(int year, int month)
@@ -176,9 +159,6 @@ protected:
     const QLocale originalLocale;
     QDate today;
     std::vector<MessageRequest> messages;
-    std::unique_ptr<DateletTool> tool;
-    std::unique_ptr<Extras> extras;
-    CalendarPanel *panel = nullptr;
 };
 
 // The month's name, today's word and the opening announcement come from the locale data,

@@ -3,6 +3,7 @@
 #include "CalendarPanel.h"
 #include "CalendarsDialog.h"
 #include "Clock.h"
+#include "DateletStarted.h"
 #include "DateletTool.h"
 #include "Extras.h"
 #include "MainMenu.h"
@@ -48,7 +49,7 @@ namespace {
 
 const QString Calendars = QStringLiteral("Calendars");
 
-class CalendarsDialogTest : public ::testing::Test {
+class CalendarsDialogTest : public DateletStarted {
 protected:
     void SetUp() override
     {
@@ -72,9 +73,7 @@ protected:
     void TearDown() override
     {
         CalendarsDialog::setFileChooser(nullptr);
-        delete panel;
-        extras.reset();
-        tool.reset();
+        stop();
         qputenv("XDG_DATA_HOME", originalDataHome);
         Clock::setOverride(nullptr);
         setMessageResponder(nullptr);
@@ -82,13 +81,8 @@ protected:
 
     void start()
     {
-        tool = std::make_unique<DateletTool>();
-        extras = std::make_unique<Extras>(*tool);
-        extras->load();
-        panel = static_cast<CalendarPanel *>(tool->createPanel(*extras));
-        extras->setPanel(panel);
-        extras->ShowQueryForm();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(panel, windowWaitMs));
+        DateletStarted::start();
+        open();
     }
 
     // Right-clicks a weekday heading and clicks "Calendars..." on the menu that opens.
@@ -172,9 +166,6 @@ protected:
     QStringList askedIn;
     SettingsStore store{QStringLiteral("Datelet")};
     std::vector<MessageRequest> messages;
-    std::unique_ptr<DateletTool> tool;
-    std::unique_ptr<Extras> extras;
-    CalendarPanel *panel = nullptr;
     QPointer<CalendarsDialog> dialog;
 };
 

@@ -2,6 +2,7 @@
 // settings file and files on disk, on a virtual display.
 #include "CalendarPanel.h"
 #include "Clock.h"
+#include "DateletStarted.h"
 #include "DateletTool.h"
 #include "DayGrid.h"
 #include "Extras.h"
@@ -39,7 +40,7 @@ QByteArray allDay(const char *date, const char *title)
 const QByteArray Dentist = "BEGIN:VEVENT\r\nUID:d\r\nDTSTART:20260320T090000\r\nDTEND:20260320T093000\r\n"
                            "SUMMARY:Dentist\r\nLOCATION:High Street 4\r\nEND:VEVENT\r\n";
 
-class DateletEvents : public ::testing::Test {
+class DateletEvents : public DateletStarted {
 protected:
     void SetUp() override
     {
@@ -56,9 +57,7 @@ protected:
 
     void TearDown() override
     {
-        delete panel;
-        extras.reset();
-        tool.reset();
+        stop();
         Clock::setOverride(nullptr);
         setMessageResponder(nullptr);
         QLocale::setDefault(QLocale::c());
@@ -66,13 +65,8 @@ protected:
 
     void start()
     {
-        tool = std::make_unique<DateletTool>();
-        extras = std::make_unique<Extras>(*tool);
-        extras->load();
-        panel = static_cast<CalendarPanel *>(tool->createPanel(*extras));
-        extras->setPanel(panel);
-        extras->ShowQueryForm();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(panel, windowWaitMs));
+        DateletStarted::start();
+        open();
     }
 
     QString write(const QString &name, const QByteArray &text)
@@ -121,9 +115,6 @@ protected:
     SettingsStore store{QStringLiteral("Datelet")};
     QTemporaryDir folder;
     std::vector<MessageRequest> messages;
-    std::unique_ptr<DateletTool> tool;
-    std::unique_ptr<Extras> extras;
-    CalendarPanel *panel = nullptr;
 };
 
 } // namespace
