@@ -81,6 +81,7 @@ CalendarSet::~CalendarSet() = default;
 void CalendarSet::setChoices(const std::vector<CalendarChoice> &choices)
 {
     std::vector<std::unique_ptr<File>> kept;
+    std::vector<File *> added;
     bool holidaysChanged = false;
     for (const CalendarChoice &choice : choices) {
         auto same = std::find_if(m_files.begin(), m_files.end(),
@@ -93,6 +94,7 @@ void CalendarSet::setChoices(const std::vector<CalendarChoice> &choices)
         }
         auto file = std::make_unique<File>();
         file->choice = choice;
+        added.push_back(file.get());
         kept.push_back(std::move(file));
     }
     const bool dropped = std::any_of(m_files.begin(), m_files.end(), [](const auto &file) { return file != nullptr; });
@@ -104,7 +106,7 @@ void CalendarSet::setChoices(const std::vector<CalendarChoice> &choices)
     if (m_watcher && !m_watcher->directories().isEmpty())
         m_watcher->removePaths(m_watcher->directories());
     for (auto &file : m_files) {
-        if (file->stamp == Stamp() && !file->reader && file->events.empty() && !file->missing)
+        if (std::find(added.begin(), added.end(), file.get()) != added.end())
             startReading(*file);
         else
             watch(*file);
